@@ -18,7 +18,7 @@ class SplashWindow {
   private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void Layout();
-    void Paint(HDC dc);
+    void Paint(HDC dc, const RECT& dirty);
     int Pixels(int twips, bool vertical) const;
 
     HINSTANCE instance_;
