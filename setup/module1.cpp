@@ -17,7 +17,7 @@ const char kMessageTitle[] = "Calyra's Webview Setup";
 const char kNoProgramFilesText[] =
     "Setup could not find the Program Files folder on this computer.\r\n\r\n"
     "No files have been installed.";
-const char kNotWrittenText[] = "Setup could not write these files to the folder ";
+const char kNotWrittenText[] = "Setup could not write these files to the folder\r\n";
 const char kNotWrittenAdvice[] =
     "Close any program that may be using them, and then run Setup again.";
 const char kPathTooLong[] = "The path is too long.";

@@ -1,5 +1,6 @@
 // bench_setup.cpp: the extraction of the whole catalogue, with its window updates, against a
-// plain buffered copy of the same bytes; and the real executable's processor time under Wine.
+// plain copy of the same bytes; the real executable's processor time under Wine, and its
+// extraction alone under Wine with the real window.
 #include <benchmark/benchmark.h>
 
 #include <cerrno>
@@ -184,6 +185,43 @@ void BM_WineRun(benchmark::State& state) {
     state.counters["cpu_per_wall_pct"] = 100.0 * cpu / wall;
 }
 BENCHMARK(BM_WineRun)->Iterations(2)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The extraction alone under Wine, with the real window and its painting: wine_extract.exe
+// times its passes inside the system and prints "fresh_us MEAN BEST" and "overwrite_us ...".
+// Needs CALYRA_EXTRACT_EXE and a prepared WINEPREFIX (see bench/setup/wine_run.sh).
+void BM_WineExtract(benchmark::State& state) {
+    const char* exe = std::getenv("CALYRA_EXTRACT_EXE");
+    if (!exe || !std::getenv("WINEPREFIX")) {
+        state.SkipWithError("set CALYRA_EXTRACT_EXE and WINEPREFIX");
+        return;
+    }
+    std::string output;
+    for (auto _ : state) {
+        std::FILE* pipe = popen(("wine '" + std::string(exe) + "'").c_str(), "r");
+        if (!pipe) {
+            state.SkipWithError("cannot run wine");
+            return;
+        }
+        char buffer[256];
+        output.clear();
+        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        if (pclose(pipe) != 0) {
+            state.SkipWithError(("wine_extract failed: " + output).c_str());
+            return;
+        }
+    }
+    double freshMean = 0, freshBest = 0, overwriteMean = 0, overwriteBest = 0;
+    if (std::sscanf(output.c_str(), "fresh_us %lf %lf overwrite_us %lf %lf", &freshMean, &freshBest,
+                    &overwriteMean, &overwriteBest) != 4) {
+        state.SkipWithError(("unexpected output: " + output).c_str());
+        return;
+    }
+    state.counters["fresh_ms"] = freshMean / 1000;
+    state.counters["fresh_best_ms"] = freshBest / 1000;
+    state.counters["overwrite_ms"] = overwriteMean / 1000;
+    state.counters["overwrite_best_ms"] = overwriteBest / 1000;
+}
+BENCHMARK(BM_WineExtract)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -186,8 +186,19 @@ bool SplashWindow::Show() {
 void SplashWindow::SetLabel(Label label, const char* text) {
     int index = label == Label::Label6 ? kLabel6 : kLabel8;
     CopyText(index == kLabel6 ? label6_ : label8_, sizeof label6_, text);
-    // The label paints its whole rectangle opaquely: nothing to erase below it.
-    if (hwnd_) InvalidateRect(hwnd_, &rects_[index], FALSE);
+    changed_[label == Label::Label6 ? 0 : 1] = true;
+}
+
+// Paints the labels whose text changed, straight into the window: under Wine a round of
+// invalidation and WM_PAINT for each caption costs ten times the drawing itself.
+void SplashWindow::PaintChanged() {
+    if (!hwnd_ || !(changed_[0] || changed_[1])) return;
+    RECT dirty = rects_[changed_[0] ? kLabel6 : kLabel8];
+    if (changed_[0] && changed_[1]) dirty.right = rects_[kLabel8].right;
+    changed_[0] = changed_[1] = false;
+    HDC dc = GetDC(hwnd_);
+    Paint(dc, dirty);
+    ReleaseDC(hwnd_, dc);
 }
 
 void SplashWindow::Unload() {

@@ -143,6 +143,7 @@ void Win32Platform::ErrorText(char* out, size_t capacity) {
 }
 
 void Win32Platform::ProcessEvents() {
+    splash_.PaintChanged();
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&msg);

@@ -58,7 +58,7 @@ const std::string kTitle = "Calyra's Webview Setup";
 // The message that names the files not written, as the user reads it.
 std::string NotWrittenMessage(const std::vector<std::string>& lines) {
     std::string text =
-        kTitle + "|Setup could not write these files to the folder " + kFolder + ":\r\n";
+        kTitle + "|Setup could not write these files to the folder\r\n" + kFolder + ":\r\n";
     for (const std::string& line : lines) text += "\r\n" + line;
     return text + "\r\n\r\nClose any program that may be using them, and then run Setup again.";
 }
