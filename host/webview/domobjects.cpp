@@ -256,10 +256,16 @@ class ElementObj : public vbs::Object {
             p_.FireEvent(&n, "click");
             return Value();
         }
-        if (SameName(name, "focus") || SameName(name, "select") || SameName(name, "scrollIntoView"))
+        if (SameName(name, "focus")) {
+            p_.MoveFocus(&n);
             return Value();
+        }
+        if (SameName(name, "select") || SameName(name, "scrollIntoView")) return Value();
         if (SameName(name, "blur")) {
-            p_.FireEvent(&n, "blur");
+            if (p_.Focused() == &n)
+                p_.MoveFocus(nullptr);
+            else
+                p_.FireEvent(&n, "blur");
             return Value();
         }
         if (SameName(name, "contains")) {
