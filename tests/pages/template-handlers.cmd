@@ -31,7 +31,6 @@ hover aShowHelp
 attr aShowHelp style.color
 click aShowHelp
 attr document URL
-attr document title
 close
 attr aShowHelp style.color
 wait 250
