@@ -21,6 +21,11 @@ std::string HandlerCode(std::string code) {
     return code;
 }
 
+// What a change event compares: a field's value and its check mark.
+std::string FieldState(const Node& n) {
+    return n.Value() + (n.checked ? "\1" : "\0");
+}
+
 bool IsVbs(const std::string& language) {
     std::string l = Lower(language);
     return l.empty() || l.find("vb") != std::string::npos;
@@ -165,6 +170,20 @@ void Page::FireControlEvent(Node* n, const std::string& name) {
     std::string proc = id + "_" + name;
     if (!id.empty() && engine.HasProcedure(proc)) engine.CallProcedure(proc, {});
     Touch();
+}
+
+void Page::MoveFocus(Node* n) {
+    if (focused_.get() == n) return;
+    std::shared_ptr<Node> old = std::move(focused_);
+    focused_.reset();
+    if (old) {
+        if (FieldState(*old) != focusState_) FireEvent(old.get(), "change");
+        FireEvent(old.get(), "blur");
+    }
+    if (!n || unloaded) return;
+    focused_ = n->shared_from_this();
+    focusState_ = FieldState(*n);
+    FireEvent(n, "focus");
 }
 
 const Box* Page::Measure(Node* n) {

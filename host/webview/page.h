@@ -62,6 +62,12 @@ class Page : public vbs::Host {
     void CallObject(const std::shared_ptr<vbs::Object>& fn);
     std::shared_ptr<EventState> event;
 
+    // The input focus: moving it away from a field raises change (when its value or check
+    // mark differs from what it was when the field got the focus), then blur; the element
+    // that gets it (none: the document) raises focus.
+    void MoveFocus(Node* n);
+    Node* Focused() const { return focused_.get(); }
+
     // Layout, redone when the document has changed since it was last measured.
     void Touch() { dirty_ = true; }
     const Box* Measure(Node* n);
@@ -84,6 +90,8 @@ class Page : public vbs::Host {
     std::map<const Node*, std::shared_ptr<vbs::Object>> elements_;
     std::map<const Node*, std::shared_ptr<Control>> controls_;
     std::vector<std::shared_ptr<Control>> controlOrder_;
+    std::shared_ptr<Node> focused_;
+    std::string focusState_;
     Layout layout_;
     bool dirty_ = true;
     int w_ = 0, h_ = 0;

@@ -28,6 +28,26 @@ std::string StripFileUrl(std::string s) {
     return s;
 }
 
+// What takes the input focus when clicked; a click elsewhere leaves it to the document.
+bool Focusable(const Node& n) {
+    if (n.HasAttr("disabled")) return false;
+    if (n.Is("INPUT") || n.Is("TEXTAREA") || n.Is("SELECT") || n.Is("BUTTON")) return true;
+    return (n.Is("A") && n.HasAttr("href")) || n.HasAttr("tabindex");
+}
+
+// The button showing LABEL: a BUTTON's text or an input button's value.
+bool ShowsLabel(const Node& n, const std::string& label) {
+    if (n.Is("BUTTON")) return Trim(InnerText(n)) == label;
+    if (!n.Is("INPUT")) return false;
+    std::string type = Lower(n.Attr("type"));
+    if (type != "button" && type != "submit" && type != "reset") return false;
+    std::string shown = n.HasAttr("value") ? n.Attr("value")
+                        : type == "submit" ? "Submit Query"
+                        : type == "reset"  ? "Reset"
+                                           : "";
+    return Trim(shown) == label;
+}
+
 bool IsAbsolutePlace(const std::string& s) {
     return (s.size() >= 2 && s[1] == ':') || s.rfind("::", 0) == 0 || s.rfind("\\\\", 0) == 0;
 }
@@ -182,6 +202,12 @@ Node* Window::Find(const std::string& id) {
             if (Trim(InnerText(*a)) == id.substr(5)) return a;
         return nullptr;
     }
+    // "button:LABEL" the first button showing LABEL.
+    if (id.rfind("button:", 0) == 0) {
+        for (Node* b : d->Elements())
+            if (ShowsLabel(*b, id.substr(7))) return b;
+        return nullptr;
+    }
     if (Node* n = d->ById(id)) return n;
     auto all = d->All(id);
     return all.empty() ? nullptr : all[0];
@@ -243,6 +269,7 @@ bool Window::Fire(const std::string& id, const std::string& event, std::string& 
             cur->hover = event == "hover";
         page->FireEvent(n, event == "hover" ? "mouseover" : "mouseout");
     } else if (event == "click" || event == "dblclick") {
+        page->MoveFocus(Focusable(*n) ? n : nullptr);
         bool checkable = n->Is("INPUT") && (EqualNoCase(n->Attr("type"), "checkbox") ||
                                             EqualNoCase(n->Attr("type"), "radio"));
         bool before = n->checked;
@@ -261,12 +288,18 @@ bool Window::Fire(const std::string& id, const std::string& event, std::string& 
                     break;
                 }
     } else if (event == "rclick") {
+        page->MoveFocus(Focusable(*n) ? n : nullptr);
         page->FireEvent(n, "contextmenu");
         if (Control* c = page->ControlOf(n)) c->UserEvent("contextmenu");
     } else {
-        // blur, focus, change, keypress ...: the event by its name.
-        if (event == "blur") page->FireEvent(n, "change");
-        page->FireEvent(n, event);
+        // blur, focus, change, keypress ...: the event by its name. Focus moves; an element
+        // that has not got it blurs without a change.
+        if (event == "focus")
+            page->MoveFocus(n);
+        else if (event == "blur" && page->Focused() == n)
+            page->MoveFocus(nullptr);
+        else
+            page->FireEvent(n, event);
     }
     Pump();
     return true;
@@ -286,6 +319,8 @@ bool Window::Type(const std::string& id, const std::string& text, std::string& e
         error = id + " is read-only";
         return false;
     }
+    // Typing goes into the field that has the focus.
+    if (page_) page_->MoveFocus(n);
     n->SetValue(text);
     if (page_) page_->Touch();
     Pump();
