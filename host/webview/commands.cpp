@@ -93,6 +93,7 @@ const CommandInfo kCommands[] = {
     {"del", 1, 1, "del PATH"},
     {"attrib", 2, 2, "attrib PATH +R|-R|+S|-S|+H|-H"},
     {"setreg", 2, 3, "setreg PATH DATA [REG_DWORD]"},
+    {"delreg", 1, 1, "delreg PATH"},
 };
 
 const CommandInfo* FindCommand(const std::string& name) {
@@ -305,7 +306,7 @@ void Interpreter::Execute(const std::string& raw) {
         return Bad("expected: " + std::string(info->usage));
     if (cmd == "echo") return Answer(line.size() > 4 ? Trim(line.substr(4)) : "");
     if (cmd == "file" || cmd == "import" || cmd == "mkdir" || cmd == "del" || cmd == "attrib" ||
-        cmd == "setreg") {
+        cmd == "setreg" || cmd == "delreg") {
         std::vector<std::string> args = w;
         args[0] = cmd;
         if (cmd == "file") args[2] = FromMarkers(args[2]);
