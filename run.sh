@@ -54,12 +54,12 @@ echo "The setup on the simulated machine $machine_dir:"
 "$native/setup/calyra-setup" --machine "$machine_dir" --exe "$exe" | tee "$out/setup.log"
 setup_folder=$(sed -n 's/^explorer: //p' "$out/setup.log")
 echo
-"$native/host/machine/machine" "$machine_dir" ls "$setup_folder"
-if [ -x "$native/host/webview/webview" ] && [ -n "$setup_folder" ]; then
+"$native/host/commands/machine" "$machine_dir" ls "$setup_folder"
+if [ -x "$native/host/webview/machine/webview" ] && [ -n "$setup_folder" ]; then
     echo
     echo "Explorer shows $setup_folder:"
     printf 'open %s\ntitle\ntext divBanner\nls\nrender %s\n' "$setup_folder" \
-        "$out/setup-page.html" | "$native/host/webview/webview" "$machine_dir" || true
+        "$out/setup-page.html" | "$native/host/webview/machine/webview" "$machine_dir" || true
     echo
     echo "The setup page as rendered: $out/setup-page.html"
     [ -f "$out/setup-page.png" ] && echo "and as a picture: $out/setup-page.png"

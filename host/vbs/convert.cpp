@@ -169,7 +169,7 @@ double ToDate(const Value& v) {
     default:
         d = ToDbl(v);
     }
-    if (!(d >= rt::kMinDate && d <= rt::kMaxDate)) Fail(kOverflow);
+    if (!rt::DateInRange(d)) Fail(kOverflow);
     return d;
 }
 

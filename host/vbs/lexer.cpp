@@ -153,8 +153,8 @@ class Lexer {
                 DateLiteral(t);
             } else {
                 Operator(t);
-                if (t.text == ".")
-                    t.dotAfterSpace = blank || out.empty() || out.back().kind == Tok::Newline;
+                if (t.text == "." || t.text == "(")
+                    t.afterBlank = blank || out.empty() || out.back().kind == Tok::Newline;
             }
             out.push_back(std::move(t));
         }

@@ -87,10 +87,11 @@ enum class Kw : uint8_t {
 struct Token {
     Tok kind = Tok::End;
     Kw kw = Kw::None;
-    std::string text;           // identifier spelling, string contents, operator
-    double num = 0;             // Int, Float, DateLit (an OLE date)
-    uint8_t intType = 0;        // Int: 2 Integer, 3 Long, 5 Double (too large for a Long)
-    bool dotAfterSpace = false; // "." preceded by a blank or at a line start: a With member
+    std::string text;    // identifier spelling, string contents, operator
+    double num = 0;      // Int, Float, DateLit (an OLE date)
+    uint8_t intType = 0; // Int: 2 Integer, 3 Long, 5 Double (too large for a Long)
+    // "." or "(" preceded by a blank or at a line start: a With member; an argument in parentheses
+    bool afterBlank = false;
     int line = 0, col = 0;
 };
 

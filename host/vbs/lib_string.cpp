@@ -168,8 +168,7 @@ Value ReplaceF(Interp& in, Args a) {
     int32_t count = Has(a, 4) ? Lng(a, 4) : -1;
     int mode = CompareMode(a, 5);
     if (start < 1 || count < -1) Fail(kIllegalCall);
-    if (e.isNull()) return e;
-    if (f.isNull() || r.isNull()) Fail(kInvalidUseOfNull);
+    if (e.isNull() || f.isNull() || r.isNull()) Fail(kInvalidUseOfNull);
     std::string s = ToStr(e), find = ToStr(f), with = ToStr(r);
     if (size_t(start) > s.size()) return Value(std::string());
     s = s.substr(size_t(start) - 1);
@@ -365,7 +364,7 @@ Value EscapeF(Interp& in, Args a) {
     std::string s = ToStr(v), out;
     static const char hex[] = "0123456789ABCDEF";
     for (unsigned char c : s) {
-        if (std::isalnum(c) || std::strchr("@*_+-./", c)) {
+        if (std::isalnum(c) || (c && std::strchr("@*_+-./", c))) {
             out += char(c);
             continue;
         }

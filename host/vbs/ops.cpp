@@ -8,6 +8,7 @@
 #include "convert.h"
 #include "errors.h"
 #include "vbs/object.h"
+#include "vbs/rt/dates.h"
 
 namespace vbs {
 
@@ -84,7 +85,7 @@ Value CurResult(double c) {
 }
 
 Value DateResult(double d) {
-    if (!(d >= -657434.0 && d < 2958466.0)) Fail(kOverflow);
+    if (!rt::DateInRange(d)) Fail(kOverflow);
     return Value::Date(d);
 }
 

@@ -265,8 +265,28 @@ bool Parser::GroupBelongsToName() const {
     const Token& after = t_[std::min(close + 1, t_.size() - 1)];
     if (after.kind == Tok::Newline || after.kind == Tok::End) return true;
     if (after.kind == Tok::Ident && after.kw == Kw::Else) return true;
-    if (after.kind == Tok::Op && (after.text == "=" || after.text == "." || after.text == "("))
-        return true;
+    if (after.kind == Tok::Op && (after.text == "=" || after.text == "(")) return true;
+    // name (x).y: the member of the call's result when an assignment follows (f(1).y = 2), else
+    // an argument that starts with a parenthesised object (WScript.Echo (New Cfg).Size).
+    if (after.kind == Tok::Op && after.text == ".")
+        return !t_[p_].afterBlank || AssignmentFollows(close + 1);
+    return false;
+}
+
+bool Parser::AssignmentFollows(size_t from) const {
+    int depth = 0;
+    for (size_t i = from; i < t_.size(); ++i) {
+        const Token& t = t_[i];
+        if (t.kind == Tok::Newline || t.kind == Tok::End) return false;
+        if (t.kind == Tok::Ident && t.kw == Kw::Else) return false;
+        if (t.kind != Tok::Op) continue;
+        if (t.text == "(")
+            ++depth;
+        else if (t.text == ")")
+            --depth;
+        else if (depth == 0 && t.text == "=")
+            return true;
+    }
     return false;
 }
 
@@ -306,8 +326,7 @@ ExprP Parser::Chain(bool statement) {
     ExprP e = Primary();
     bool first = true;
     while (true) {
-        if (IsOp("(") && (e->kind == EK::Name || e->kind == EK::Member || e->kind == EK::Index ||
-                          (e->kind == EK::Paren && false))) {
+        if (IsOp("(") && (e->kind == EK::Name || e->kind == EK::Member || e->kind == EK::Index)) {
             if (statement && first && !GroupBelongsToName()) return e;
             if (e->hasArgs) {
                 auto idx = std::make_unique<Expr>(EK::Index, Cur().line, Cur().col);
@@ -318,9 +337,9 @@ ExprP Parser::Chain(bool statement) {
             ArgList(*e);
             continue;
         }
-        if (IsOp(".") && !Cur().dotAfterSpace &&
+        if (IsOp(".") && !Cur().afterBlank &&
             (e->kind == EK::Name || e->kind == EK::Member || e->kind == EK::Index ||
-             e->kind == EK::Me || e->kind == EK::WithObj)) {
+             e->kind == EK::Me || e->kind == EK::WithObj || e->kind == EK::Paren)) {
             Next();
             auto m = std::make_unique<Expr>(EK::Member, Cur().line, Cur().col);
             m->name = MemberName();

@@ -233,8 +233,11 @@ class Parser {
     size_t MatchingParen() const;
 
     // In a statement, "name (a) + 1, b" starts its arguments at the "(": the group belongs to
-    // the name only when the statement ends, or goes on with "=", "." or "(" after it.
+    // the name only when the statement ends, or goes on with "=", "(" or "." after it (a "."
+    // after "name (" with a blank only when an assignment follows).
     bool GroupBelongsToName() const;
+    // True when an "=" outside parentheses comes before the statement ends.
+    bool AssignmentFollows(size_t from) const;
 
     void ArgList(Expr& e);
 

@@ -11,3 +11,8 @@ WScript.Echo FormatNumber(1234.5678), FormatNumber(1234.5678, 1), FormatNumber(0
 WScript.Echo FormatNumber(0.25, 2, 0), FormatNumber(1234567, 0, , , 0), FormatCurrency(1234.5), FormatCurrency(-5)
 WScript.Echo FormatPercent(0.256), FormatPercent(0.5, 0), Round(2.5), Round(3.5), Round(0.125, 2), Round(-2.5)
 WScript.Echo #12/31/1899# - 1, CDbl(#1/1/2000 12:00:00 PM#), #1/1/2000# < #1/2/2000#
+WScript.Echo CDate(CDbl(#1/1/100 6:00 PM#)), CDbl(#1/1/100 6:00 PM#), Year(-657434.5), CDate(CDbl(#12/31/9999 11:59:59 PM#))
+On Error Resume Next
+x = CDate(-657435) : WScript.Echo Err.Number : Err.Clear
+x = CDate(2958466) : WScript.Echo Err.Number : Err.Clear
+x = #12/31/9999# + 1 : WScript.Echo Err.Number

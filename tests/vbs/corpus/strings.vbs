@@ -24,3 +24,6 @@ WScript.Echo Err.Number
 Err.Clear
 x = Asc("")
 WScript.Echo Err.Number
+Err.Clear
+x = Replace(Null, "a", "b")
+WScript.Echo Err.Number, IsEmpty(x)

@@ -18,6 +18,12 @@ namespace vbs::rt {
 constexpr double kMinDate = -657434.0;        // 100-01-01
 constexpr double kMaxDate = 2958465.99999999; // 9999-12-31 23:59:59
 
+// True for a number that is a date from 100-01-01 00:00:00 to 9999-12-31 23:59:59. The first
+// day's times lie below kMinDate (-657434.75 is 18:00 of it), as the fraction counts forward.
+inline bool DateInRange(double d) {
+    return d > -657435.0 && d < 2958466.0;
+}
+
 // DateSerial: months and days carry over, years 0-29 are 2000-2029, 30-99 are 1930-1999.
 bool DateFromParts(int y, int m, int d, double& out);
 // TimeSerial: carries over into days (the result may be negative or above 1).
