@@ -585,7 +585,10 @@ void Interpreter::Execute(const std::string& raw) {
         if (!d) return Bad("the window shows no page");
         if (EqualNoCase(a[1], "title")) return Answer(d->Title());
         if (EqualNoCase(a[1], "URL") || EqualNoCase(a[1], "location")) return Answer(d->url);
-        return Bad("expected: attr document title|URL");
+        // The body's own style after the cascade, for a body without an id.
+        if (Lower(a[1]).rfind("css.", 0) == 0 && d->Body())
+            return Answer(ComputedValue(*d->Body(), CssName(a[1].substr(4)), d->sheets));
+        return Bad("expected: attr document title|URL|css.NAME");
     }
     Node* n = win.Find(a[0]);
     if (!n) return Bad("no element " + a[0]);
