@@ -42,6 +42,7 @@ struct FileSystem::Impl {
     std::unique_ptr<Attributes> attrs;
     std::unique_ptr<DateStore> dates;
     const Clock* clock = nullptr;
+    std::string iniFile; // machine.ini, with the drive's size and free space
 
     Located Locate(std::string_view path, bool wildLast = false) const;
     // The stored name of the entry of host folder dir called name (without regard to case,
@@ -51,6 +52,7 @@ struct FileSystem::Impl {
     void CheckInside(const std::string& host) const;
     FileInfo Info(const Located& at) const;
     uint32_t AttributesOf(const Located& at) const;
+    void Space(double& total, double& free) const;
     // What a set clock gives an entry just made (made) or written: the dates of now; a copy
     // keeps its modification date.
     void Stamp(const std::string& host, bool made, bool keepModified = false) const;

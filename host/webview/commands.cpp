@@ -42,7 +42,7 @@ struct CommandInfo {
 // need no quotes ("open C:\Program Files").
 bool TakesRest(const std::string& cmd) {
     for (auto* c : {"open", "ls", "dir", "reg", "type", "echo", "render", "file", "import", "mkdir",
-                    "del", "input", "clock"})
+                    "del", "input", "clock", "property"})
         if (cmd == c) return true;
     return false;
 }
@@ -97,6 +97,8 @@ const CommandInfo kCommands[] = {
     {"setreg", 2, 3, "setreg PATH DATA [REG_DWORD]"},
     {"clock", 0, 1, "clock [YYYY-MM-DD HH:MM:SS]"},
     {"touch", 2, 4, "touch PATH YYYY-MM-DD [HH:MM:SS] [created|modified|accessed]"},
+    {"drive", 3, 3, "drive C TOTAL-BYTES FREE-BYTES"},
+    {"property", 3, 3, "property PATH COLUMN-HEADER VALUE"},
 };
 
 const CommandInfo* FindCommand(const std::string& name) {
@@ -360,8 +362,22 @@ void Interpreter::Execute(const std::string& raw) {
         std::snprintf(ole, sizeof ole, "%.9f", date);
         w = {"touch", a[0], ole, named ? which : "modified"};
     }
+    if (cmd == "property") {
+        FileEntry e;
+        if (!p_.Stat(a[0], e)) return Bad("no file " + a[0]);
+        p_.SetItemProperty(a[0], a[1], FromMarkers(a[2]));
+        return;
+    }
+    if (cmd == "drive") {
+        long long total, free;
+        if (!EqualNoCase(a[0], "C") && !EqualNoCase(a[0], "C:"))
+            return Bad("only drive C has a size to set");
+        if (!ParseInt(a[1], total) || !ParseInt(a[2], free) || total <= 0 || free < 0 ||
+            free > total)
+            return Bad("expected: " + std::string(info->usage) + ", free no more than total");
+    }
     if (cmd == "file" || cmd == "import" || cmd == "mkdir" || cmd == "del" || cmd == "attrib" ||
-        cmd == "setreg" || cmd == "touch") {
+        cmd == "setreg" || cmd == "touch" || cmd == "drive") {
         std::vector<std::string> args = w;
         args[0] = cmd;
         if (cmd == "file") args[2] = FromMarkers(args[2]);
