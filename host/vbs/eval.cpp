@@ -1,5 +1,6 @@
 // Expression evaluation: names, members, calls, indexing and assignment targets.
 #include <cstring>
+#include <new>
 
 #include "convert.h"
 #include "errors.h"
@@ -34,10 +35,16 @@ void ArgPack::Resize(size_t count) {
         bigPtr.reset(new Value*[n]);
         tmp = bigTmp.get();
         ptr = bigPtr.get();
-    } else {
-        tmp = inlineTmp;
-        ptr = inlinePtr;
+        return;
     }
+    tmp = reinterpret_cast<Value*>(inlineTmp);
+    ptr = inlinePtr;
+    for (; built < n; ++built) new (&tmp[built]) Value();
+}
+
+ArgPack::~ArgPack() {
+    Value* t = reinterpret_cast<Value*>(inlineTmp);
+    for (size_t i = built; i-- > 0;) t[i].~Value();
 }
 
 void Interp::BuildArgs(Frame& f, const std::vector<ExprP>& es, ArgPack& pk, bool byRef) {
@@ -380,8 +387,8 @@ void Interp::Assign(Frame& f, const Expr* t, const Value& in, bool isSet) {
         v = in.isObject() ? Deref(in) : in;
     }
     if (v.isString()) {
-        CheckSize(v.str().size());
-        Charge(v.str().size());
+        CheckSize(v.view().size());
+        Charge(v.TakeUncharged());
     }
     ArgPack pk;
     switch (t->kind) {

@@ -64,15 +64,22 @@ struct Abort {};
 enum class Flow : uint8_t { Normal, ExitDo, ExitFor, ExitProc };
 
 // Arguments being passed: each points at the caller's variable (ByRef) or at a temporary here.
+// The temporaries are made only as many as there are arguments (statements and calls make
+// packs all the time, most of them empty).
 struct ArgPack {
     static constexpr size_t kInline = 6;
-    Value inlineTmp[kInline];
+    ArgPack() = default;
+    ArgPack(const ArgPack&) = delete;
+    ArgPack& operator=(const ArgPack&) = delete;
+    ~ArgPack();
+    alignas(Value) unsigned char inlineTmp[kInline * sizeof(Value)];
     Value* inlinePtr[kInline];
     std::unique_ptr<Value[]> bigTmp;
     std::unique_ptr<Value*[]> bigPtr;
-    Value* tmp = inlineTmp;
+    Value* tmp = nullptr;
     Value** ptr = inlinePtr;
     size_t n = 0;
+    size_t built = 0; // temporaries constructed in inlineTmp
     void Resize(size_t count);
     Args args() const { return Args(ptr, n); }
 };
@@ -104,7 +111,6 @@ class Interp {
     bool EvalCond(Frame& f, const Expr* e);
     Flow ExecBlock(Frame& f, const Block& b);
     Flow Exec(Frame& f, const Stmt& s);
-    bool AppendInPlace(Frame& f, const Stmt& s);
     void Assign(Frame& f, const Expr* target, const Value& v, bool isSet);
     // Storage of a variable name (nullptr when the name is no variable); create makes a global
     // or an implicit local where the language does.
@@ -162,6 +168,7 @@ class Interp {
     std::vector<std::unique_ptr<Piece>> pieces;
     std::vector<Piece*> transient; // Execute'd text to drop when the outermost call ends
     void DropTransient();
+    void DropPiece(const Piece* piece);
     std::unordered_set<ClassInstance*> instances; // live objects of script classes
     Frame* current = nullptr;                     // innermost frame (for Execute and Eval)
     uint32_t rndSeed = 0x50000;                   // Rnd's state
