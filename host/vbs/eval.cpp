@@ -28,25 +28,6 @@ void ObjectRequired(const Expr* base) {
 
 // --- arguments ---
 
-void ArgPack::Resize(size_t count) {
-    n = count;
-    if (n > kInline) {
-        bigTmp.reset(new Value[n]);
-        bigPtr.reset(new Value*[n]);
-        tmp = bigTmp.get();
-        ptr = bigPtr.get();
-        return;
-    }
-    tmp = reinterpret_cast<Value*>(inlineTmp);
-    ptr = inlinePtr;
-    for (; built < n; ++built) new (&tmp[built]) Value();
-}
-
-ArgPack::~ArgPack() {
-    Value* t = reinterpret_cast<Value*>(inlineTmp);
-    for (size_t i = built; i-- > 0;) t[i].~Value();
-}
-
 void Interp::BuildArgs(Frame& f, const std::vector<ExprP>& es, ArgPack& pk, bool byRef) {
     pk.Resize(es.size());
     for (size_t i = 0; i < es.size(); ++i) {
@@ -379,6 +360,15 @@ bool Interp::EvalCond(Frame& f, const Expr* e) {
 // --- assignment ---
 
 void Interp::Assign(Frame& f, const Expr* t, const Value& in, bool isSet) {
+    // The common case first: a number or the like into a local variable.
+    if (!isSet && t->kind == EK::Name && t->scope == Scope::Local && !t->hasArgs &&
+        !in.isObject() && !in.isString()) {
+        Value* p = f.ref[t->slot];
+        if (!p->isArray() || !p->array()->locked) {
+            *p = in;
+            return;
+        }
+    }
     Value v;
     if (isSet) {
         if (!in.isObject()) Fail(kObjectRequired);

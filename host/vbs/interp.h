@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -71,7 +72,10 @@ struct ArgPack {
     ArgPack() = default;
     ArgPack(const ArgPack&) = delete;
     ArgPack& operator=(const ArgPack&) = delete;
-    ~ArgPack();
+    ~ArgPack() {
+        Value* t = reinterpret_cast<Value*>(inlineTmp);
+        for (size_t i = built; i-- > 0;) t[i].~Value();
+    }
     alignas(Value) unsigned char inlineTmp[kInline * sizeof(Value)];
     Value* inlinePtr[kInline];
     std::unique_ptr<Value[]> bigTmp;
@@ -80,7 +84,19 @@ struct ArgPack {
     Value** ptr = inlinePtr;
     size_t n = 0;
     size_t built = 0; // temporaries constructed in inlineTmp
-    void Resize(size_t count);
+    void Resize(size_t count) {
+        n = count;
+        if (n > kInline) {
+            bigTmp.reset(new Value[n]);
+            bigPtr.reset(new Value*[n]);
+            tmp = bigTmp.get();
+            ptr = bigPtr.get();
+            return;
+        }
+        tmp = reinterpret_cast<Value*>(inlineTmp);
+        ptr = inlinePtr;
+        for (; built < n; ++built) new (&tmp[built]) Value();
+    }
     Args args() const { return Args(ptr, n); }
 };
 
