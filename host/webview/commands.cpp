@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <iostream>
@@ -14,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "browser.h"
 #include "controls.h"
 #include "page.h"
 #include "webview/html.h"
@@ -38,8 +41,8 @@ struct CommandInfo {
 // Commands whose last argument is the rest of the line, so that paths and texts with blanks
 // need no quotes ("open C:\Program Files").
 bool TakesRest(const std::string& cmd) {
-    for (auto* c :
-         {"open", "ls", "dir", "reg", "type", "echo", "render", "file", "import", "mkdir", "del", "input"})
+    for (auto* c : {"open", "ls", "dir", "reg", "type", "echo", "render", "file", "import", "mkdir",
+                    "del", "input", "clock"})
         if (cmd == c) return true;
     return false;
 }
@@ -92,6 +95,9 @@ const CommandInfo kCommands[] = {
     {"del", 1, 1, "del PATH"},
     {"attrib", 2, 2, "attrib PATH +R|-R|+S|-S|+H|-H"},
     {"setreg", 2, 3, "setreg PATH DATA [REG_DWORD]"},
+    {"delreg", 1, 1, "delreg PATH"},
+    {"clock", 0, 1, "clock [YYYY-MM-DD HH:MM:SS]"},
+    {"touch", 2, 4, "touch PATH YYYY-MM-DD [HH:MM:SS] [created|modified|accessed]"},
 };
 
 const CommandInfo* FindCommand(const std::string& name) {
@@ -128,43 +134,36 @@ std::string BoxLine(const BoxRecord& b) {
            Quoted(b.text);
 }
 
-// Chromium draws the rendered page as a PNG where it is installed; it is optional.
-std::string FindChromium() {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin";
-    size_t i = 0;
-    while (i <= dirs.size()) {
-        size_t e = dirs.find(':', i);
-        if (e == std::string::npos) e = dirs.size();
-        std::string dir = dirs.substr(i, e - i);
-        for (const char* name : {"chromium", "chromium-browser"}) {
-            std::string p = (dir.empty() ? "." : dir) + "/" + name;
-            if (access(p.c_str(), X_OK) == 0) return p;
-        }
-        i = e + 1;
-    }
-    return {};
+// "2001-05-12 10:30:00", "2001-05-12 10:30" or "2001-05-12" (midnight) as an OLE date.
+bool ParseDate(const std::string& text, double& oleDate) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, used = 0;
+    int n = std::sscanf(text.c_str(), "%4d-%2d-%2d%n %2d:%2d%n:%2d%n", &y, &mo, &d, &used, &h, &mi,
+                        &used, &s, &used);
+    if ((n != 3 && n != 5 && n != 6) || size_t(used) != text.size()) return false;
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    // The years that FAT can date.
+    if (y < 1980 || y > 2107 || mo < 1 || mo > 12 || d < 1 || d > kDays[mo - 1] + (mo == 2 && leap))
+        return false;
+    if (h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59) return false;
+    std::tm t{};
+    t.tm_year = y - 1900;
+    t.tm_mon = mo - 1;
+    t.tm_mday = d;
+    t.tm_hour = h;
+    t.tm_min = mi;
+    t.tm_sec = s;
+    oleDate = double(timegm(&t)) / 86400.0 + 25569.0;
+    return true;
 }
 
-// Runs the program with its arguments, no shell between (paths stay arguments).
-bool RunProgram(const std::vector<std::string>& argv) {
-    pid_t pid = fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-        std::vector<char*> args;
-        for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        int devnull = open("/dev/null", O_WRONLY);
-        if (devnull >= 0) {
-            dup2(devnull, 1);
-            dup2(devnull, 2);
-        }
-        execv(argv[0].c_str(), args.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+std::string DateText(double oleDate) {
+    auto secs = static_cast<time_t>(std::floor((oleDate - 25569.0) * 86400.0 + 1e-3));
+    std::tm t{};
+    gmtime_r(&secs, &t);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &t);
+    return buf;
 }
 
 bool ParseInt(const std::string& s, long long& out) {
@@ -259,6 +258,7 @@ std::string FromMarkers(const std::string& text) {
 Interpreter::Interpreter(Platform& p, std::ostream& out, std::string baseDir)
     : p_(p), out_(out), base_(std::move(baseDir)) {
     ui_.timePassed = [this](int64_t ms) {
+        p_.TimePasses(ms);
         if (window_) Active().TimePassed(ms);
     };
 }
@@ -342,8 +342,27 @@ void Interpreter::Execute(const std::string& raw) {
     if (int(a.size()) < info->minArgs || (info->maxArgs >= 0 && int(a.size()) > info->maxArgs))
         return Bad("expected: " + std::string(info->usage));
     if (cmd == "echo") return Answer(line.size() > 4 ? Trim(line.substr(4)) : "");
+    if (cmd == "clock") {
+        if (a.empty()) return Answer(DateText(p_.Now()));
+        double date;
+        if (!ParseDate(a[0], date)) return Bad("expected: " + std::string(info->usage));
+        if (!p_.SetClock(date)) return Bad("this machine's clock cannot be set");
+        return;
+    }
+    if (cmd == "touch") {
+        // touch PATH DATE [TIME] [which]: the words after the path make the date.
+        std::string which = Lower(a.back());
+        bool named = which == "created" || which == "modified" || which == "accessed";
+        std::string text;
+        for (size_t i = 1; i + (named ? 1 : 0) < a.size(); ++i) text += (i > 1 ? " " : "") + a[i];
+        double date;
+        if (!ParseDate(text, date)) return Bad("expected: " + std::string(info->usage));
+        char ole[32];
+        std::snprintf(ole, sizeof ole, "%.9f", date);
+        w = {"touch", a[0], ole, named ? which : "modified"};
+    }
     if (cmd == "file" || cmd == "import" || cmd == "mkdir" || cmd == "del" || cmd == "attrib" ||
-        cmd == "setreg") {
+        cmd == "setreg" || cmd == "delreg" || cmd == "touch") {
         std::vector<std::string> args = w;
         args[0] = cmd;
         if (cmd == "file") args[2] = FromMarkers(args[2]);
@@ -551,21 +570,15 @@ void Interpreter::Execute(const std::string& raw) {
         if (!f) return Bad("cannot write " + a[0]);
         f << RenderWindow(win);
         f.close();
-        std::string chromium = FindChromium();
-        if (chromium.empty()) return;
-        char* full = realpath(a[0].c_str(), nullptr);
-        std::string html = full ? full : a[0];
-        std::free(full);
+        // A browser, where one is installed, draws the page as a PNG beside it.
+        std::string browser = FindBrowser();
+        if (browser.empty()) return;
         std::string png = a[0];
         size_t dot = png.rfind('.');
         if (dot != std::string::npos && png.find('/', dot) == std::string::npos) png.resize(dot);
         png += ".png";
-        if (!RunProgram({chromium, "--headless", "--disable-gpu", "--no-sandbox",
-                         "--screenshot=" + png,
-                         "--window-size=" + std::to_string(win.DocWidth()) + "," +
-                             std::to_string(win.DocHeight()),
-                         "file://" + html}))
-            Bad("chromium could not draw " + png);
+        std::string why;
+        if (!DrawPage(browser, a[0], png, win.DocWidth(), win.DocHeight(), 60, why)) Bad(why);
         return;
     }
     if (EqualNoCase(a[0], "document") && cmd == "attr") {
@@ -573,7 +586,10 @@ void Interpreter::Execute(const std::string& raw) {
         if (!d) return Bad("the window shows no page");
         if (EqualNoCase(a[1], "title")) return Answer(d->Title());
         if (EqualNoCase(a[1], "URL") || EqualNoCase(a[1], "location")) return Answer(d->url);
-        return Bad("expected: attr document title|URL");
+        // The body's own style after the cascade, for a body without an id.
+        if (Lower(a[1]).rfind("css.", 0) == 0 && d->Body())
+            return Answer(ComputedValue(*d->Body(), CssName(a[1].substr(4)), d->sheets));
+        return Bad("expected: attr document title|URL|css.NAME");
     }
     Node* n = win.Find(a[0]);
     if (!n) return Bad("no element " + a[0]);
