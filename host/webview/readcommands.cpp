@@ -1,11 +1,8 @@
 // The commands that read what the window shows (text, attr, boxes, dir, render, ...), one
 // function a command. Each answers with one line or a few.
-#include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include "browser.h"
 #include "controls.h"
 #include "page.h"
 #include "runner.h"
@@ -188,65 +185,21 @@ void WindowSize(Call& c) {
                (win.HtmlView() ? "" : ", plain list view"));
 }
 
-// Chromium draws the rendered page as a PNG where it is installed; it is optional.
-std::string FindChromium() {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin";
-    size_t i = 0;
-    while (i <= dirs.size()) {
-        size_t e = dirs.find(':', i);
-        if (e == std::string::npos) e = dirs.size();
-        std::string dir = dirs.substr(i, e - i);
-        for (const char* name : {"chromium", "chromium-browser"}) {
-            std::string p = (dir.empty() ? "." : dir) + "/" + name;
-            if (access(p.c_str(), X_OK) == 0) return p;
-        }
-        i = e + 1;
-    }
-    return {};
-}
-
-// Runs the program with its arguments, no shell between (paths stay arguments).
-bool RunProgram(const std::vector<std::string>& argv) {
-    pid_t pid = fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-        std::vector<char*> args;
-        for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        int devnull = open("/dev/null", O_WRONLY);
-        if (devnull >= 0) {
-            dup2(devnull, 1);
-            dup2(devnull, 2);
-        }
-        execv(argv[0].c_str(), args.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 void Render(Call& c) {
     const std::string& file = c.a[0];
     std::ofstream f(file, std::ios::binary);
     if (!f) return c.s.Bad("cannot write " + file);
     f << RenderWindow(*c.win);
     f.close();
-    std::string chromium = FindChromium();
-    if (chromium.empty()) return;
-    char* full = realpath(file.c_str(), nullptr);
-    std::string html = full ? full : file;
-    std::free(full);
+    // A browser, where one is installed, draws the page as a PNG beside it.
+    std::string browser = FindBrowser();
+    if (browser.empty()) return;
     std::string png = file;
     size_t dot = png.rfind('.');
     if (dot != std::string::npos && png.find('/', dot) == std::string::npos) png.resize(dot);
     png += ".png";
-    if (!RunProgram({chromium, "--headless", "--disable-gpu", "--no-sandbox", "--screenshot=" + png,
-                     "--window-size=" + std::to_string(c.win->DocWidth()) + "," +
-                         std::to_string(c.win->DocHeight()),
-                     "file://" + html}))
-        c.s.Bad("chromium could not draw " + png);
+    std::string why;
+    if (!DrawPage(browser, file, png, c.win->DocWidth(), c.win->DocHeight(), 60, why)) c.s.Bad(why);
 }
 
 } // namespace
