@@ -146,7 +146,7 @@ FileInfo FileSystem::Impl::Info(const Located& at) const {
     f.isFolder = hs.isDir;
     f.size = hs.isDir ? 0 : hs.size;
     f.attributes = attrs->Get(at.host, at.rel, hs.isDir, hs.mode);
-    f.created = OleDate(hs.birth);
+    f.created = dates->Created(hs.ino, hs.birth).value_or(OleDate(hs.birth));
     f.modified = OleDate(hs.modified);
     f.accessed = OleDate(hs.accessed);
     return f;
@@ -198,6 +198,8 @@ FileSystem::FileSystem(const std::string& driveC, const std::string& storeFile,
     impl_->rootReal = ::realpath(impl_->root.c_str(), buf) ? buf : impl_->root;
     impl_->store = std::make_unique<AttributeStore>(storeFile, storeLock);
     impl_->attrs = std::make_unique<Attributes>(*impl_->store, useXattrs);
+    std::string folder = storeFile.substr(0, storeFile.find_last_of('/') + 1);
+    impl_->dates = std::make_unique<DateStore>(folder + "dates.txt", folder + "dates.lock");
 }
 
 FileSystem::~FileSystem() = default;
@@ -217,6 +219,7 @@ std::string FileSystem::HostPath(std::string_view path) const {
 std::optional<FileInfo> FileSystem::Stat(std::string_view path) const {
     Located at = impl_->Locate(path);
     if (!at.exists) return std::nullopt;
+    impl_->dates->Refresh();
     return impl_->Info(at);
 }
 
@@ -244,6 +247,7 @@ std::vector<FileInfo> FileSystem::List(std::string_view folder) const {
     std::vector<FileInfo> out;
     DIR* d = ::opendir(at.host.c_str());
     if (!d) throw Error(Err::PermissionDenied, "Permission denied");
+    impl_->dates->Refresh();
     std::vector<std::pair<HostStat, std::string>> entries;
     while (dirent* e = ::readdir(d)) {
         std::string n = e->d_name;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "attributes.h"
+#include "dates.h"
 #include "machine/files.h"
 
 namespace machine {
@@ -39,6 +40,8 @@ struct FileSystem::Impl {
     std::string root, rootReal;
     std::unique_ptr<AttributeStore> store;
     std::unique_ptr<Attributes> attrs;
+    std::unique_ptr<DateStore> dates;
+    const Clock* clock = nullptr;
 
     Located Locate(std::string_view path, bool wildLast = false) const;
     // The stored name of the entry of host folder dir called name (without regard to case,
@@ -48,6 +51,9 @@ struct FileSystem::Impl {
     void CheckInside(const std::string& host) const;
     FileInfo Info(const Located& at) const;
     uint32_t AttributesOf(const Located& at) const;
+    // What a set clock gives an entry just made (made) or written: the dates of now; a copy
+    // keeps its modification date.
+    void Stamp(const std::string& host, bool made, bool keepModified = false) const;
     std::string ShortNameOf(const std::string& dirHost, const std::string& diskName) const;
     // (stored name, short name) of every entry of a host folder.
     std::vector<std::pair<std::string, std::string>> ShortNamesIn(const std::string& dirHost) const;

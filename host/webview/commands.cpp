@@ -157,6 +157,7 @@ void RunnerState::Answer(const std::string& text) {
 CommandRunner::CommandRunner(Platform& p, std::ostream& out, std::string baseDir)
     : s_(std::make_unique<RunnerState>(*this, p, out, std::move(baseDir))) {
     s_->ui.timePassed = [this](int64_t ms) {
+        s_->platform.TimePasses(ms);
         if (s_->window) s_->Active().TimePassed(ms);
     };
 }

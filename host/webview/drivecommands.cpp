@@ -1,5 +1,8 @@
 // The commands that drive the window (open, select, click, type, wait, ...) and those that set
 // up the machine (file, mkdir, attrib, setreg, ...), one function a command.
+#include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +13,38 @@
 namespace webview {
 
 namespace {
+
+// "2001-05-12 10:30:00", "2001-05-12 10:30" or "2001-05-12" (midnight) as an OLE date.
+bool ParseDate(const std::string& text, double& oleDate) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, used = 0;
+    int n = std::sscanf(text.c_str(), "%4d-%2d-%2d%n %2d:%2d%n:%2d%n", &y, &mo, &d, &used, &h, &mi,
+                        &used, &s, &used);
+    if ((n != 3 && n != 5 && n != 6) || size_t(used) != text.size()) return false;
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    // The years that FAT can date.
+    if (y < 1980 || y > 2107 || mo < 1 || mo > 12 || d < 1 || d > kDays[mo - 1] + (mo == 2 && leap))
+        return false;
+    if (h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59) return false;
+    std::tm t{};
+    t.tm_year = y - 1900;
+    t.tm_mon = mo - 1;
+    t.tm_mday = d;
+    t.tm_hour = h;
+    t.tm_min = mi;
+    t.tm_sec = s;
+    oleDate = double(timegm(&t)) / 86400.0 + 25569.0;
+    return true;
+}
+
+std::string DateText(double oleDate) {
+    auto secs = static_cast<time_t>(std::floor((oleDate - 25569.0) * 86400.0 + 1e-3));
+    std::tm t{};
+    gmtime_r(&secs, &t);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &t);
+    return buf;
+}
 
 void Open(Call& c) {
     RunnerState& s = c.s;
@@ -138,6 +173,29 @@ void SetUp(Call& c) {
     if (!c.s.runner.setup(args, error)) c.s.Bad(error);
 }
 
+// The machine's clock: read, or set to a date.
+void Clock(Call& c) {
+    if (c.a.empty()) return c.s.Answer(DateText(c.s.platform.Now()));
+    double date;
+    if (!ParseDate(c.a[0], date)) return c.s.Bad("expected: " + std::string(c.command.usage));
+    if (!c.s.platform.SetClock(date)) c.s.Bad("this machine's clock cannot be set");
+}
+
+// touch PATH DATE [TIME] [which]: the words after the path make the date.
+void Touch(Call& c) {
+    const auto& a = c.a;
+    std::string which = Lower(a.back());
+    bool named = which == "created" || which == "modified" || which == "accessed";
+    std::string text;
+    for (size_t i = 1; i + (named ? 1 : 0) < a.size(); ++i) text += (i > 1 ? " " : "") + a[i];
+    double date;
+    if (!ParseDate(text, date)) return c.s.Bad("expected: " + std::string(c.command.usage));
+    char ole[32];
+    std::snprintf(ole, sizeof ole, "%.9f", date);
+    c.words = {"touch", a[0], ole, named ? which : "modified"};
+    SetUp(c);
+}
+
 // import: a host file, relative to the command file's folder, written into the machine.
 void Import(Call& c) {
     std::ifstream f(c.s.base + "/" + c.a[0], std::ios::binary);
@@ -179,6 +237,9 @@ const std::vector<Command>& DriveCommands() {
         {"del", 1, 1, true, Needs::Nothing, SetUp, "del PATH"},
         {"attrib", 2, 2, false, Needs::Nothing, SetUp, "attrib PATH +R|-R|+S|-S|+H|-H"},
         {"setreg", 2, 3, false, Needs::Nothing, SetUp, "setreg PATH DATA [REG_DWORD]"},
+        {"clock", 0, 1, true, Needs::Nothing, Clock, "clock [YYYY-MM-DD HH:MM:SS]"},
+        {"touch", 2, 4, false, Needs::Nothing, Touch,
+         "touch PATH YYYY-MM-DD [HH:MM:SS] [created|modified|accessed]"},
     };
     return table;
 }

@@ -59,7 +59,10 @@ void DocumentAttr(Call& c) {
     if (!d) return c.s.Bad("the window shows no page");
     if (EqualNoCase(c.a[1], "title")) return c.s.Answer(d->Title());
     if (EqualNoCase(c.a[1], "URL") || EqualNoCase(c.a[1], "location")) return c.s.Answer(d->url);
-    c.s.Bad("expected: attr document title|URL");
+    // The body's own style after the cascade, for a body without an id.
+    if (Lower(c.a[1]).rfind("css.", 0) == 0 && d->Body())
+        return c.s.Answer(ComputedValue(*d->Body(), CssName(c.a[1].substr(4)), d->sheets));
+    c.s.Bad("expected: attr document title|URL|css.NAME");
 }
 
 void Attribute(Call& c) {
