@@ -163,7 +163,7 @@ void Screen(Call& c) {
     });
 }
 
-// file, mkdir, del, attrib and setreg go to the machine as they stand.
+// file, mkdir, del, attrib, setreg and delreg go to the machine as they stand.
 void SetUp(Call& c) {
     std::vector<std::string> args = c.words;
     args[0] = c.command.name;
@@ -237,6 +237,7 @@ const std::vector<Command>& DriveCommands() {
         {"del", 1, 1, true, Needs::Nothing, SetUp, "del PATH"},
         {"attrib", 2, 2, false, Needs::Nothing, SetUp, "attrib PATH +R|-R|+S|-S|+H|-H"},
         {"setreg", 2, 3, false, Needs::Nothing, SetUp, "setreg PATH DATA [REG_DWORD]"},
+        {"delreg", 1, 1, false, Needs::Nothing, SetUp, "delreg PATH"},
         {"clock", 0, 1, true, Needs::Nothing, Clock, "clock [YYYY-MM-DD HH:MM:SS]"},
         {"touch", 2, 4, false, Needs::Nothing, Touch,
          "touch PATH YYYY-MM-DD [HH:MM:SS] [created|modified|accessed]"},
