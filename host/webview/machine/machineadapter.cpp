@@ -260,6 +260,14 @@ bool MachinePlatform::Setup(const std::vector<std::string>& a, std::string& erro
                 v = machine::RegValue::Dword(uint32_t(std::strtoul(a[2].c_str(), nullptr, 10)));
             }
             m.registry().Write(a[1].substr(0, slash), a[1].substr(slash + 1), v);
+        } else if (cmd == "delreg") {
+            // A path that ends in "\" names a key, which goes with all it holds.
+            size_t slash = a[1].rfind('\\');
+            if (slash == std::string::npos) return error = "expected a registry path", false;
+            std::string key = a[1].substr(0, slash), name = a[1].substr(slash + 1);
+            bool done =
+                name.empty() ? m.registry().DeleteKey(key) : m.registry().DeleteValue(key, name);
+            if (!done) return error = "no registry value " + a[1], false;
         }
         return true;
     } catch (const machine::Error& e) {
