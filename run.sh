@@ -54,14 +54,32 @@ echo "The setup on the simulated machine $machine_dir:"
 "$native/setup/calyra-setup" --machine "$machine_dir" --exe "$exe" | tee "$out/setup.log"
 setup_folder=$(sed -n 's/^explorer: //p' "$out/setup.log")
 echo
-"$native/host/machine/machine" "$machine_dir" ls "$setup_folder"
-if [ -x "$native/host/webview/webview" ] && [ -n "$setup_folder" ]; then
+"$native/host/commands/machine" "$machine_dir" ls "$setup_folder"
+if [ -x "$native/host/webview/machine/webview" ] && [ -n "$setup_folder" ]; then
     echo
     echo "Explorer shows $setup_folder:"
     printf 'open %s\ntitle\ntext divBanner\nls\nrender %s\n' "$setup_folder" \
-        "$out/setup-page.html" | "$native/host/webview/webview" "$machine_dir" || true
+        "$out/setup-page.html" | "$native/host/webview/machine/webview" "$machine_dir" || true
     echo
     echo "The setup page as rendered: $out/setup-page.html"
     [ -f "$out/setup-page.png" ] && echo "and as a picture: $out/setup-page.png"
+
+    # Install from the setup page, then an ordinary folder shows the template.
+    echo
+    echo "Install, then C:\\My Documents\\Letters with one file selected:"
+    {
+        printf 'open %s\nanswer No\nclick aInstall\n' "$setup_folder"
+        printf 'mkdir C:\\My Documents\\Letters\\Old\n'
+        printf 'file "C:\\My Documents\\Letters\\to Sam.txt" Dear Sam,<CRLF>Thank you for the letter.<CRLF>\n'
+        printf 'file "C:\\My Documents\\Letters\\notes.txt" Things to do<CRLF>\n'
+        printf 'open C:\\My Documents\\Letters\nselect "to Sam.txt"\n'
+        for id in spnIconbanner spnName spnDescription spnProperty spnSize spnAttrib spnExtraProperty; do
+            printf 'text %s\n' "$id"
+        done
+        printf 'errors\nrender %s\n' "$out/template.html"
+    } | "$native/host/webview/machine/webview" "$machine_dir" || true
+    echo
+    echo "The template as rendered: $out/template.html"
+    [ -f "$out/template.png" ] && echo "and as a picture: $out/template.png"
 fi
 exit 0

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "browser.h"
 #include "controls.h"
 #include "page.h"
 #include "webview/html.h"
@@ -38,8 +39,8 @@ struct CommandInfo {
 // Commands whose last argument is the rest of the line, so that paths and texts with blanks
 // need no quotes ("open C:\Program Files").
 bool TakesRest(const std::string& cmd) {
-    for (auto* c :
-         {"open", "ls", "dir", "reg", "type", "echo", "render", "file", "import", "mkdir", "del", "input"})
+    for (auto* c : {"open", "ls", "dir", "reg", "type", "echo", "render", "file", "import", "mkdir",
+                    "del", "input"})
         if (cmd == c) return true;
     return false;
 }
@@ -126,45 +127,6 @@ std::string BoxLine(const BoxRecord& b) {
                Quoted(b.title) + " " + Quoted(b.text);
     return Lower(b.kind) + " " + std::to_string(b.style) + " " + Quoted(b.title) + " " +
            Quoted(b.text);
-}
-
-// Chromium draws the rendered page as a PNG where it is installed; it is optional.
-std::string FindChromium() {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin";
-    size_t i = 0;
-    while (i <= dirs.size()) {
-        size_t e = dirs.find(':', i);
-        if (e == std::string::npos) e = dirs.size();
-        std::string dir = dirs.substr(i, e - i);
-        for (const char* name : {"chromium", "chromium-browser"}) {
-            std::string p = (dir.empty() ? "." : dir) + "/" + name;
-            if (access(p.c_str(), X_OK) == 0) return p;
-        }
-        i = e + 1;
-    }
-    return {};
-}
-
-// Runs the program with its arguments, no shell between (paths stay arguments).
-bool RunProgram(const std::vector<std::string>& argv) {
-    pid_t pid = fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-        std::vector<char*> args;
-        for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        int devnull = open("/dev/null", O_WRONLY);
-        if (devnull >= 0) {
-            dup2(devnull, 1);
-            dup2(devnull, 2);
-        }
-        execv(argv[0].c_str(), args.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 bool ParseInt(const std::string& s, long long& out) {
@@ -551,21 +513,15 @@ void Interpreter::Execute(const std::string& raw) {
         if (!f) return Bad("cannot write " + a[0]);
         f << RenderWindow(win);
         f.close();
-        std::string chromium = FindChromium();
-        if (chromium.empty()) return;
-        char* full = realpath(a[0].c_str(), nullptr);
-        std::string html = full ? full : a[0];
-        std::free(full);
+        // A browser, where one is installed, draws the page as a PNG beside it.
+        std::string browser = FindBrowser();
+        if (browser.empty()) return;
         std::string png = a[0];
         size_t dot = png.rfind('.');
         if (dot != std::string::npos && png.find('/', dot) == std::string::npos) png.resize(dot);
         png += ".png";
-        if (!RunProgram({chromium, "--headless", "--disable-gpu", "--no-sandbox",
-                         "--screenshot=" + png,
-                         "--window-size=" + std::to_string(win.DocWidth()) + "," +
-                             std::to_string(win.DocHeight()),
-                         "file://" + html}))
-            Bad("chromium could not draw " + png);
+        std::string why;
+        if (!DrawPage(browser, a[0], png, win.DocWidth(), win.DocHeight(), 60, why)) Bad(why);
         return;
     }
     if (EqualNoCase(a[0], "document") && cmd == "attr") {
@@ -573,7 +529,10 @@ void Interpreter::Execute(const std::string& raw) {
         if (!d) return Bad("the window shows no page");
         if (EqualNoCase(a[1], "title")) return Answer(d->Title());
         if (EqualNoCase(a[1], "URL") || EqualNoCase(a[1], "location")) return Answer(d->url);
-        return Bad("expected: attr document title|URL");
+        // The body's own style after the cascade, for a body without an id.
+        if (Lower(a[1]).rfind("css.", 0) == 0 && d->Body())
+            return Answer(ComputedValue(*d->Body(), CssName(a[1].substr(4)), d->sheets));
+        return Bad("expected: attr document title|URL|css.NAME");
     }
     Node* n = win.Find(a[0]);
     if (!n) return Bad("no element " + a[0]);

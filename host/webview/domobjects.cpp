@@ -241,7 +241,12 @@ class ElementObj : public vbs::Object {
         }
         if (SameName(name, "setAttribute")) {
             if (args.size() < 2) throw ScriptError(450);
-            n.SetAttr(AttrName(args[0].toString()), args[1].toString());
+            std::string a = AttrName(args[0].toString());
+            // A name that markup could not hold would add attributes when written out.
+            if (a.empty() || a.find_first_of(" \t\r\n\f\"'<>/=`&") != std::string::npos ||
+                std::any_of(a.begin(), a.end(), [](char c) { return (unsigned char)c < 32; }))
+                throw ScriptError(5);
+            n.SetAttr(a, args[1].toString());
             p_.Touch();
             return Value();
         }

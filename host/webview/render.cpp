@@ -1,7 +1,13 @@
 // A static picture of the window as an HTML page: the left pane as its document stands
 // (scripts and handlers left out, controls drawn as boxes), the file list as a table.
+//
+// The picture is written from lists of what is known to be inert: elements, attributes and
+// style properties outside them are left out, and every value is read and written afresh
+// rather than copied, so that nothing a page or a folder name holds can run or fetch anything
+// where the picture is shown.
 #include <algorithm>
-#include <sstream>
+#include <cctype>
+#include <set>
 
 #include "controls.h"
 #include "page.h"
@@ -34,77 +40,330 @@ bool IsFileList(const Node& n) {
     return Upper(n.Attr("classid")).find(kFileListClsid) != std::string::npos;
 }
 
-void Static(const Node& n, Window& w, std::string& out) {
-    Page* page = w.page();
-    switch (n.kind) {
-    case Node::Kind::Text:
-        out += EscapeHtml(n.text);
-        return;
-    case Node::Kind::Comment:
-        return;
-    case Node::Kind::Document:
-        for (auto& c : n.children) Static(*c, w, out);
-        return;
-    case Node::Kind::Element:
-        break;
+const std::set<std::string, std::less<>> kElements = {
+    "A",        "ADDRESS",  "B",      "BIG",      "BLOCKQUOTE", "BR",    "BUTTON", "CAPTION",
+    "CENTER",   "CODE",     "COL",    "COLGROUP", "DD",         "DIV",   "DL",     "DT",
+    "EM",       "FIELDSET", "FONT",   "H1",       "H2",         "H3",    "H4",     "H5",
+    "H6",       "HR",       "I",      "IMG",      "INPUT",      "LABEL", "LEGEND", "LI",
+    "NOBR",     "OL",       "OPTION", "P",        "PRE",        "S",     "SELECT", "SMALL",
+    "SPAN",     "STRIKE",   "STRONG", "SUB",      "SUP",        "TABLE", "TBODY",  "TD",
+    "TEXTAREA", "TFOOT",    "TH",     "THEAD",    "TR",         "TT",    "U",      "UL"};
+
+// Elements left out with all they hold; any other element not listed above is left out but
+// its content stays.
+const std::set<std::string, std::less<>> kDropped = {
+    "APPLET", "AUDIO",    "BASE",    "CANVAS",    "EMBED",   "FRAME",    "FRAMESET",
+    "IFRAME", "LINK",     "MATH",    "META",      "NOEMBED", "NOFRAMES", "NOSCRIPT",
+    "OBJECT", "PARAM",    "PICTURE", "PLAINTEXT", "SCRIPT",  "SOURCE",   "STYLE",
+    "SVG",    "TEMPLATE", "TITLE",   "TRACK",     "VIDEO",   "XMP"};
+
+// Attributes and the kind of value each may hold.
+enum class AttrKind { Name, Number, Colour, Text, Flag };
+
+const std::pair<const char*, AttrKind> kAttributes[] = {{"id", AttrKind::Name},
+                                                        {"class", AttrKind::Text},
+                                                        {"title", AttrKind::Text},
+                                                        {"align", AttrKind::Name},
+                                                        {"valign", AttrKind::Name},
+                                                        {"width", AttrKind::Number},
+                                                        {"height", AttrKind::Number},
+                                                        {"colspan", AttrKind::Number},
+                                                        {"rowspan", AttrKind::Number},
+                                                        {"border", AttrKind::Number},
+                                                        {"cellpadding", AttrKind::Number},
+                                                        {"cellspacing", AttrKind::Number},
+                                                        {"size", AttrKind::Number},
+                                                        {"cols", AttrKind::Number},
+                                                        {"rows", AttrKind::Number},
+                                                        {"maxlength", AttrKind::Number},
+                                                        {"bgcolor", AttrKind::Colour},
+                                                        {"color", AttrKind::Colour},
+                                                        {"face", AttrKind::Text},
+                                                        {"alt", AttrKind::Text},
+                                                        {"value", AttrKind::Text},
+                                                        {"type", AttrKind::Name},
+                                                        {"nowrap", AttrKind::Flag},
+                                                        {"noshade", AttrKind::Flag},
+                                                        {"disabled", AttrKind::Flag},
+                                                        {"readonly", AttrKind::Flag},
+                                                        {"selected", AttrKind::Flag},
+                                                        {"multiple", AttrKind::Flag},
+                                                        {"dir", AttrKind::Name},
+                                                        {"clear", AttrKind::Name}};
+
+// Input types that neither fetch nor send anything.
+const std::set<std::string, std::less<>> kInputTypes = {"text",  "password", "checkbox",
+                                                        "radio", "button",   "hidden"};
+
+bool IsNameChar(unsigned char c) {
+    return std::isalnum(c) || c == '-' || c == '_';
+}
+
+bool AllOf(std::string_view s, bool (*ok)(unsigned char)) {
+    for (unsigned char c : s)
+        if (!ok(c)) return false;
+    return true;
+}
+
+bool IsNumberChar(unsigned char c) {
+    return std::isdigit(c) || c == '%' || c == '.';
+}
+
+// An attribute's value written afresh for its kind; empty when it may not appear.
+bool AttributeValue(AttrKind kind, std::string_view v, std::string& out) {
+    std::string t = Trim(v);
+    switch (kind) {
+    case AttrKind::Name:
+        if (t.empty() || !AllOf(t, IsNameChar)) return false;
+        out = t;
+        return true;
+    case AttrKind::Number:
+        if (t.empty() || !AllOf(t, IsNumberChar)) return false;
+        out = t;
+        return true;
+    case AttrKind::Colour:
+        if (t.size() > 1 && t[0] == '#' &&
+            AllOf(t.substr(1), [](unsigned char c) { return std::isxdigit(c) != 0; })) {
+            out = t;
+            return true;
+        }
+        if (t.empty() || !AllOf(t, [](unsigned char c) { return std::isalpha(c) != 0; }))
+            return false;
+        out = t;
+        return true;
+    case AttrKind::Text:
+        out = "\"" + EscapeHtml(v, true) + "\"";
+        return true;
+    case AttrKind::Flag:
+        out.clear();
+        return true;
     }
-    if (n.tag == "SCRIPT" || n.tag == "STYLE" || n.tag == "TITLE" || n.tag == "META") return;
-    std::string tag = n.tag == "BODY" || n.tag == "HTML" || n.tag == "HEAD" ? "DIV" : n.tag;
-    if (n.tag == "OBJECT" && IsFileList(n)) {
-        out += "<DIV class=filelist>" + ListTable(w) + "</DIV>";
-        return;
-    }
-    if (n.tag == "OBJECT") {
-        Control* c = page ? page->ControlOf(const_cast<Node*>(&n)) : nullptr;
-        out += "<DIV class=control";
-        if (n.HasAttr("id")) out += " id=\"" + EscapeHtml(n.Id(), true) + "\"";
-        std::string style = n.style.CssText();
-        out += " style=\"border:1px dashed gray;" + EscapeHtml(style, true) + "\">";
-        out += EscapeHtml(n.Id() + (c ? ": " + c->State() : ""));
-        out += "</DIV>";
-        return;
-    }
-    out += "<" + tag;
-    for (auto& [name, value] : n.attrs) {
-        // Handlers and addresses that would run or fetch something stay out of the picture.
-        if (name.rfind("on", 0) == 0 || name == "href" || name == "src" || name == "style" ||
-            name == "classid" || name == "codebase" || name == "data")
+    return false;
+}
+
+// Style properties that only place, size and colour what is there.
+const std::set<std::string, std::less<>> kProperties = {"background-color",
+                                                        "border",
+                                                        "border-bottom",
+                                                        "border-collapse",
+                                                        "border-color",
+                                                        "border-left",
+                                                        "border-right",
+                                                        "border-style",
+                                                        "border-top",
+                                                        "border-width",
+                                                        "bottom",
+                                                        "clear",
+                                                        "color",
+                                                        "display",
+                                                        "float",
+                                                        "font",
+                                                        "font-family",
+                                                        "font-size",
+                                                        "font-style",
+                                                        "font-variant",
+                                                        "font-weight",
+                                                        "height",
+                                                        "left",
+                                                        "letter-spacing",
+                                                        "line-height",
+                                                        "list-style-type",
+                                                        "margin",
+                                                        "margin-bottom",
+                                                        "margin-left",
+                                                        "margin-right",
+                                                        "margin-top",
+                                                        "max-height",
+                                                        "max-width",
+                                                        "min-height",
+                                                        "min-width",
+                                                        "overflow",
+                                                        "overflow-x",
+                                                        "overflow-y",
+                                                        "padding",
+                                                        "padding-bottom",
+                                                        "padding-left",
+                                                        "padding-right",
+                                                        "padding-top",
+                                                        "position",
+                                                        "right",
+                                                        "table-layout",
+                                                        "text-align",
+                                                        "text-decoration",
+                                                        "text-indent",
+                                                        "text-transform",
+                                                        "top",
+                                                        "vertical-align",
+                                                        "visibility",
+                                                        "white-space",
+                                                        "width",
+                                                        "word-spacing",
+                                                        "word-wrap",
+                                                        "z-index"};
+
+// A property's value read as words, numbers, colours, commas, slashes and quoted font names,
+// and written again from those; anything else (functions, escapes, "!") drops the property.
+bool CssValue(std::string_view v, std::string& out) {
+    out.clear();
+    size_t i = 0;
+    while (i < v.size()) {
+        unsigned char c = v[i];
+        if (std::isspace(c)) {
+            ++i;
             continue;
-        out += " " + name + "=\"" + EscapeHtml(value, true) + "\"";
+        }
+        if (!out.empty() && c != ',') out += ' ';
+        if (c == ',' || c == '/') {
+            out += char(c);
+            ++i;
+        } else if (c == '"' || c == '\'') {
+            size_t e = v.find(char(c), i + 1);
+            if (e == std::string_view::npos) return false;
+            std::string_view name = v.substr(i + 1, e - i - 1);
+            for (unsigned char n : name)
+                if (!std::isalnum(n) && n != ' ' && n != '-' && n != '_') return false;
+            out += "\"" + std::string(name) + "\"";
+            i = e + 1;
+        } else if (std::isalnum(c) || c == '#' || c == '-' || c == '.' || c == '+') {
+            size_t s = i;
+            while (i < v.size() &&
+                   (std::isalnum(static_cast<unsigned char>(v[i])) || v[i] == '#' || v[i] == '-' ||
+                    v[i] == '.' || v[i] == '%' || v[i] == '+' || v[i] == '_'))
+                ++i;
+            out += v.substr(s, i - s);
+        } else {
+            return false;
+        }
     }
-    if (!n.style.Empty()) {
-        std::string css = n.style.CssText();
-        // No url() in the picture: it must not load anything.
-        if (Lower(css).find("url(") == std::string::npos)
-            out += " style=\"" + EscapeHtml(css, true) + "\"";
+    return !out.empty();
+}
+
+std::string CssText(const Declarations& d) {
+    std::string out, value;
+    for (auto& [name, v] : d.Items()) {
+        if (!kProperties.count(name) || !CssValue(v, value)) continue;
+        if (!out.empty()) out += "; ";
+        out += name + ": " + value;
     }
-    if (n.Is("INPUT") && n.checked) out += " checked";
-    out += ">";
-    if (IsVoidTag(n.tag)) return;
-    if (n.tag == "TEXTAREA")
-        out += EscapeHtml(n.Value());
-    else
-        for (auto& c : n.children) Static(*c, w, out);
-    out += "</" + tag + ">";
+    return out;
+}
+
+// A selector written again from its parsed parts; empty when a part holds anything but a
+// plain name.
+std::string SelectorText(const std::vector<Selector>& list) {
+    std::string out;
+    for (auto& sel : list) {
+        std::string one;
+        for (auto& p : sel.parts) {
+            if (!AllOf(p.tag, IsNameChar) || !AllOf(p.id, IsNameChar)) return {};
+            if (!one.empty()) one += ' ';
+            one += p.tag.empty() && p.id.empty() && p.classes.empty() ? "*" : Lower(p.tag);
+            if (!p.id.empty()) one += "#" + p.id;
+            for (auto& c : p.classes) {
+                if (c.empty() || !AllOf(c, IsNameChar)) return {};
+                one += "." + c;
+            }
+            if (p.hover) one += ":hover";
+        }
+        if (one.empty()) continue;
+        if (!out.empty()) out += ", ";
+        out += one;
+    }
+    return out;
 }
 
 std::string SheetText(const Document& d) {
     std::string out;
     for (auto& s : d.sheets)
         for (auto& r : s.Rules()) {
-            std::string css = r.decls.CssText();
-            if (Lower(css).find("url(") != std::string::npos ||
-                r.selectorText.find('<') != std::string::npos)
-                continue;
-            out += r.selectorText + " { " + css + " }\n";
+            std::string sel = SelectorText(r.selectors), css = CssText(r.decls);
+            if (!sel.empty() && !css.empty()) out += sel + " { " + css + " }\n";
         }
     return out;
+}
+
+std::string StartTag(const Node& n, const std::string& tag) {
+    std::string out = "<" + tag;
+    std::string value;
+    for (auto& [name, kind] : kAttributes) {
+        if (!n.HasAttr(name) || !AttributeValue(kind, n.Attr(name), value)) continue;
+        if (std::string_view(name) == "type" &&
+            !(n.Is("INPUT") && kInputTypes.count(Lower(value))) &&
+            !(n.Is("BUTTON") && EqualNoCase(value, "button")))
+            continue;
+        if (std::string_view(name) == "value" && n.Is("INPUT")) continue;
+        out += " " + std::string(name) + (value.empty() ? "" : "=" + value);
+    }
+    if (n.Is("INPUT") && kInputTypes.count(Lower(n.Attr("type"))) == 0) out += " type=text";
+    if (n.Is("INPUT")) out += " value=\"" + EscapeHtml(n.Value(), true) + "\"";
+    if (n.Is("BUTTON") && !n.HasAttr("type")) out += " type=button";
+    std::string css = CssText(n.style);
+    if (!css.empty()) out += " style=\"" + EscapeHtml(css, true) + "\"";
+    if (n.Is("INPUT") && n.checked) out += " checked";
+    return out + ">";
+}
+
+std::string ControlBox(const Node& n, Window& w) {
+    Page* page = w.page();
+    Control* c = page ? page->ControlOf(const_cast<Node*>(&n)) : nullptr;
+    std::string out = "<DIV class=control";
+    std::string id;
+    if (n.HasAttr("id") && AttributeValue(AttrKind::Name, n.Id(), id)) out += " id=" + id;
+    out += " style=\"border:1px dashed gray;" + EscapeHtml(CssText(n.style), true) + "\">";
+    out += EscapeHtml(n.Id() + (c ? ": " + c->State() : ""));
+    return out + "</DIV>";
+}
+
+// The body's content, walked with a stack of its own so that no depth of tree runs out of
+// the host's.
+void Static(const Node& root, Window& w, std::string& out) {
+    struct Frame {
+        const Node* node;
+        size_t next;
+        std::string end;
+    };
+    std::vector<Frame> stack{{&root, 0, {}}};
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (f.next >= f.node->children.size()) {
+            out += f.end;
+            stack.pop_back();
+            continue;
+        }
+        const Node& n = *f.node->children[f.next++];
+        if (n.kind == Node::Kind::Text) {
+            out += EscapeHtml(n.text);
+            continue;
+        }
+        if (!n.IsElement()) continue;
+        if (n.Is("OBJECT")) {
+            out +=
+                IsFileList(n) ? "<DIV class=filelist>" + ListTable(w) + "</DIV>" : ControlBox(n, w);
+            continue;
+        }
+        if (kDropped.count(n.tag)) continue;
+        std::string tag = n.tag;
+        if (n.tag == "BODY" || n.tag == "HTML" || n.tag == "HEAD" || n.tag == "FORM") tag = "DIV";
+        if (!kElements.count(tag)) {
+            stack.push_back({&n, 0, {}}); // the element goes, its content stays
+            continue;
+        }
+        out += StartTag(n, tag);
+        if (IsVoidTag(tag)) continue;
+        if (n.tag == "TEXTAREA") {
+            out += EscapeHtml(n.Value()) + "</TEXTAREA>";
+            continue;
+        }
+        stack.push_back({&n, 0, "</" + tag + ">"});
+    }
 }
 
 } // namespace
 
 std::string RenderWindow(Window& w) {
-    std::string out = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" +
+    std::string out = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
+                      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+                      "style-src 'unsafe-inline'\"><title>" +
                       EscapeHtml(w.Title()) + "</title>\n<style>\n";
     Document* d = w.Doc();
     if (d) out += SheetText(*d);
@@ -116,9 +375,7 @@ std::string RenderWindow(Window& w) {
            std::to_string(w.DocWidth()) + "px;height:" + std::to_string(w.DocHeight()) +
            "px;position:relative\">\n";
     if (d && d->Body()) {
-        std::string body;
-        for (auto& c : d->Body()->children) Static(*c, w, body);
-        out += body;
+        Static(*d->Body(), w, out);
     } else {
         // The plain list view: the file list fills the window.
         out += ListTable(w);

@@ -1,6 +1,8 @@
 // Choosing a folder's view page and filling in its host variables.
 #include "webview/view.h"
 
+#include <cctype>
+
 #include "webview/html.h"
 #include "webview/text.h"
 
@@ -116,12 +118,111 @@ ViewChoice ChooseView(Platform& p, const std::string& folderPath, FolderClass c)
     return v;
 }
 
+namespace {
+
+// A variable's value as markup: never more than text, wherever the page puts it. Inside a tag
+// outside quotes the value would end at a blank (and the rest become attributes), so blanks
+// and the other characters that end or open a value are written as references there.
+void AppendValue(std::string& out, std::string_view v, bool unquoted) {
+    for (char c : v) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        case ' ':
+        case '\t':
+        case '\r':
+        case '\n':
+        case '\f':
+        case '=':
+        case '`':
+            if (unquoted) {
+                out += "&#" + std::to_string(int(c)) + ";";
+                break;
+            }
+            [[fallthrough]];
+        default:
+            out += c;
+        }
+    }
+}
+
+bool StartsNoCase(std::string_view s, size_t at, std::string_view what) {
+    return s.size() - at >= what.size() && EqualNoCase(s.substr(at, what.size()), what);
+}
+
+} // namespace
+
 std::string SubstituteVariables(std::string_view page, const HostVariables& v) {
-    std::string s(page);
-    s = ReplaceNoCase(s, "%THISDIRNAME%", EscapeHtml(v.dirName, true));
-    s = ReplaceNoCase(s, "%THISDIRPATH%", EscapeHtml(v.dirPath, true));
-    s = ReplaceNoCase(s, "%TEMPLATEDIR%", EscapeHtml(v.templateDir, true));
-    return s;
+    const std::pair<std::string_view, const std::string*> vars[] = {
+        {"%THISDIRNAME%", &v.dirName},
+        {"%THISDIRPATH%", &v.dirPath},
+        {"%TEMPLATEDIR%", &v.templateDir}};
+    // One pass over the page, so that a value is never searched for variables itself; the
+    // scan follows tags and quotes far enough to know how a value must be written.
+    enum { Text, Tag, Quoted, Raw } state = Text;
+    char quote = 0;
+    std::string rawEnd; // "</script" or "</style" while in their text
+    std::string out;
+    out.reserve(page.size());
+    for (size_t i = 0; i < page.size();) {
+        char c = page[i];
+        if (c == '%') {
+            bool filled = false;
+            for (auto& [name, value] : vars)
+                if (StartsNoCase(page, i, name)) {
+                    AppendValue(out, *value, state == Tag);
+                    i += name.size();
+                    filled = true;
+                    break;
+                }
+            if (filled) continue;
+        }
+        switch (state) {
+        case Text:
+            if (c == '<' && i + 1 < page.size() &&
+                (std::isalpha(static_cast<unsigned char>(page[i + 1])) || page[i + 1] == '/' ||
+                 page[i + 1] == '!')) {
+                state = Tag;
+                rawEnd.clear();
+                if (StartsNoCase(page, i, "<script")) rawEnd = "</script";
+                if (StartsNoCase(page, i, "<style")) rawEnd = "</style";
+            }
+            break;
+        case Tag:
+            if (c == '"' || c == '\'') {
+                state = Quoted;
+                quote = c;
+            } else if (c == '>') {
+                state = rawEnd.empty() ? Text : Raw;
+            }
+            break;
+        case Quoted:
+            if (c == quote) state = Tag;
+            break;
+        case Raw:
+            if (StartsNoCase(page, i, rawEnd)) {
+                state = Tag;
+                rawEnd.clear();
+            }
+            break;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
 }
 
 } // namespace webview

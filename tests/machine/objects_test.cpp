@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "machine/objects.h"
 #include "machine/shelllink.h"
+#include "objects/objects.h"
 #include "tempdir.h"
 
 using namespace machine;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "machine/objects.h"
+#include "objects/objects.h"
 #include "tempdir.h"
 #include "vbs/engine.h"
 

@@ -15,7 +15,7 @@
 #include "module1.h"
 #include "scenario_files.h"
 #include "webview/commands.h"
-#include "webview/machineplatform.h"
+#include "webview/machineadapter.h"
 
 namespace {
 

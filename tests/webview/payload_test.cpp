@@ -12,7 +12,7 @@
 #include <machine/machine.h>
 #include <vbs/engine.h>
 
-#include "webview/machineplatform.h"
+#include "webview/machineadapter.h"
 #include "webview/window.h"
 
 using namespace webview;

@@ -18,7 +18,7 @@
 
 #include "scenario_files.h"
 #include "webview/commands.h"
-#include "webview/machineplatform.h"
+#include "webview/machineadapter.h"
 
 namespace {
 

@@ -104,7 +104,7 @@ TEST_F(WindowTest, RenderIsStaticAndEscaped) {
     std::string page = RenderWindow(w);
     EXPECT_EQ(page.find("Evil"), std::string::npos);
     EXPECT_EQ(page.find("url("), std::string::npos);
-    EXPECT_NE(page.find("style=\"COLOR: red\""), std::string::npos);
+    EXPECT_NE(page.find("style=\"color: red\""), std::string::npos);
     EXPECT_NE(page.find("<td>Install.htt</td>"), std::string::npos);
     m.SetReg(ClassMonikerPath(FolderClass::Directory), ""); // the plain list view
     ASSERT_TRUE(w.Open("C:\\Data"));

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/objects.h"
+#include "objects/objects.h"
 #include "vbs/runner.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "machine/machine.h"
-#include "machine/objects.h"
+#include "objects/objects.h"
 #include "vbs/object.h"
 #include "vbs/value.h"
 

@@ -8,7 +8,7 @@
 #include <machine/machine.h>
 
 #include "webview/commands.h"
-#include "webview/machineplatform.h"
+#include "webview/machineadapter.h"
 #include "webview/text.h"
 
 namespace {

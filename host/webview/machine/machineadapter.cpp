@@ -1,10 +1,10 @@
 // The simulated machine seen through the folder view's Platform.
-#include "webview/machineplatform.h"
+#include "webview/machineadapter.h"
 
 #include "webview/ui.h"
 
 #include <machine/machine.h>
-#include <machine/objects.h>
+#include <objects/objects.h>
 
 #include <cstdio>
 #include <machine/shelllink.h>

@@ -9,7 +9,7 @@
 #include "codepage.h"
 #include "filelock.h"
 #include "machine/machine.h"
-#include "machine/objects.h"
+#include "objects/objects.h"
 #include "vbs/runner.h"
 
 using namespace machine;
