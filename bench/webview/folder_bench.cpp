@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "folders.h"
-#include "webview/machineplatform.h"
+#include "webview/machineadapter.h"
 #include "webview/window.h"
 
 namespace {
