@@ -150,7 +150,7 @@ FileInfo FileSystem::Impl::Info(const Located& at, const HostStat& hs) const {
     f.isFolder = hs.isDir;
     f.size = hs.isDir ? 0 : hs.size;
     f.attributes = attrs->Get(at.host, at.rel, hs.isDir, hs.mode);
-    f.created = OleDate(hs.birth);
+    f.created = dates->Created(hs.ino, hs.birth).value_or(OleDate(hs.birth));
     f.modified = OleDate(hs.modified);
     f.accessed = OleDate(hs.accessed);
     return f;
@@ -244,6 +244,8 @@ FileSystem::FileSystem(const std::string& driveC, const std::string& storeFile,
     impl_->rootReal = ::realpath(impl_->root.c_str(), buf) ? buf : impl_->root;
     impl_->store = std::make_unique<AttributeStore>(storeFile, storeLock);
     impl_->attrs = std::make_unique<Attributes>(*impl_->store, useXattrs);
+    std::string folder = storeFile.substr(0, storeFile.find_last_of('/') + 1);
+    impl_->dates = std::make_unique<DateStore>(folder + "dates.txt", folder + "dates.lock");
 }
 
 FileSystem::~FileSystem() = default;
@@ -263,6 +265,7 @@ std::string FileSystem::HostPath(std::string_view path) const {
 std::optional<FileInfo> FileSystem::Stat(std::string_view path) const {
     Located at = impl_->Locate(path);
     if (!at.exists) return std::nullopt;
+    impl_->dates->Refresh();
     return impl_->Info(at);
 }
 
@@ -293,6 +296,7 @@ std::vector<FileInfo> FileSystem::List(std::string_view folder) const {
     if (!Impl::ReadFolder(at.host, entries))
         throw Error(Err::PermissionDenied, "Permission denied");
     auto shortNames = impl_->KeepShortNames(at.host, stamp, readAt, entries);
+    impl_->dates->Refresh();
     std::vector<FileInfo> out;
     for (const FolderEntry& entry : entries) {
         const std::string& n = entry.disk;

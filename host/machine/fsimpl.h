@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "attributes.h"
+#include "dates.h"
 #include "machine/files.h"
 
 namespace machine {
@@ -66,6 +67,8 @@ struct FileSystem::Impl {
     std::string root, rootReal;
     std::unique_ptr<AttributeStore> store;
     std::unique_ptr<Attributes> attrs;
+    std::unique_ptr<DateStore> dates;
+    const Clock* clock = nullptr;
 
     // Short names are made for a whole folder at once and kept while the folder stays as it
     // was (see KeepShortNames).
@@ -85,6 +88,9 @@ struct FileSystem::Impl {
     FileInfo Info(const Located& at) const;
     FileInfo Info(const Located& at, const HostStat& hs) const;
     uint32_t AttributesOf(const Located& at) const;
+    // What a set clock gives an entry just made (made) or written: the dates of now; a copy
+    // keeps its modification date.
+    void Stamp(const std::string& host, bool made, bool keepModified = false) const;
     // A host folder's entries in the order they were made, as FAT keeps them (by name within
     // one tick of the host's clock); false when the folder cannot be read.
     static bool ReadFolder(const std::string& dirHost, std::vector<FolderEntry>& out);

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <iostream>
@@ -40,7 +42,7 @@ struct CommandInfo {
 // need no quotes ("open C:\Program Files").
 bool TakesRest(const std::string& cmd) {
     for (auto* c : {"open", "ls", "dir", "reg", "type", "echo", "render", "file", "import", "mkdir",
-                    "del", "input"})
+                    "del", "input", "clock"})
         if (cmd == c) return true;
     return false;
 }
@@ -93,6 +95,9 @@ const CommandInfo kCommands[] = {
     {"del", 1, 1, "del PATH"},
     {"attrib", 2, 2, "attrib PATH +R|-R|+S|-S|+H|-H"},
     {"setreg", 2, 3, "setreg PATH DATA [REG_DWORD]"},
+    {"delreg", 1, 1, "delreg PATH"},
+    {"clock", 0, 1, "clock [YYYY-MM-DD HH:MM:SS]"},
+    {"touch", 2, 4, "touch PATH YYYY-MM-DD [HH:MM:SS] [created|modified|accessed]"},
 };
 
 const CommandInfo* FindCommand(const std::string& name) {
@@ -127,6 +132,38 @@ std::string BoxLine(const BoxRecord& b) {
                Quoted(b.title) + " " + Quoted(b.text);
     return Lower(b.kind) + " " + std::to_string(b.style) + " " + Quoted(b.title) + " " +
            Quoted(b.text);
+}
+
+// "2001-05-12 10:30:00", "2001-05-12 10:30" or "2001-05-12" (midnight) as an OLE date.
+bool ParseDate(const std::string& text, double& oleDate) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, used = 0;
+    int n = std::sscanf(text.c_str(), "%4d-%2d-%2d%n %2d:%2d%n:%2d%n", &y, &mo, &d, &used, &h, &mi,
+                        &used, &s, &used);
+    if ((n != 3 && n != 5 && n != 6) || size_t(used) != text.size()) return false;
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    // The years that FAT can date.
+    if (y < 1980 || y > 2107 || mo < 1 || mo > 12 || d < 1 || d > kDays[mo - 1] + (mo == 2 && leap))
+        return false;
+    if (h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59) return false;
+    std::tm t{};
+    t.tm_year = y - 1900;
+    t.tm_mon = mo - 1;
+    t.tm_mday = d;
+    t.tm_hour = h;
+    t.tm_min = mi;
+    t.tm_sec = s;
+    oleDate = double(timegm(&t)) / 86400.0 + 25569.0;
+    return true;
+}
+
+std::string DateText(double oleDate) {
+    auto secs = static_cast<time_t>(std::floor((oleDate - 25569.0) * 86400.0 + 1e-3));
+    std::tm t{};
+    gmtime_r(&secs, &t);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &t);
+    return buf;
 }
 
 bool ParseInt(const std::string& s, long long& out) {
@@ -221,6 +258,7 @@ std::string FromMarkers(const std::string& text) {
 Interpreter::Interpreter(Platform& p, std::ostream& out, std::string baseDir)
     : p_(p), out_(out), base_(std::move(baseDir)) {
     ui_.timePassed = [this](int64_t ms) {
+        p_.TimePasses(ms);
         if (window_) Active().TimePassed(ms);
     };
 }
@@ -304,8 +342,27 @@ void Interpreter::Execute(const std::string& raw) {
     if (int(a.size()) < info->minArgs || (info->maxArgs >= 0 && int(a.size()) > info->maxArgs))
         return Bad("expected: " + std::string(info->usage));
     if (cmd == "echo") return Answer(line.size() > 4 ? Trim(line.substr(4)) : "");
+    if (cmd == "clock") {
+        if (a.empty()) return Answer(DateText(p_.Now()));
+        double date;
+        if (!ParseDate(a[0], date)) return Bad("expected: " + std::string(info->usage));
+        if (!p_.SetClock(date)) return Bad("this machine's clock cannot be set");
+        return;
+    }
+    if (cmd == "touch") {
+        // touch PATH DATE [TIME] [which]: the words after the path make the date.
+        std::string which = Lower(a.back());
+        bool named = which == "created" || which == "modified" || which == "accessed";
+        std::string text;
+        for (size_t i = 1; i + (named ? 1 : 0) < a.size(); ++i) text += (i > 1 ? " " : "") + a[i];
+        double date;
+        if (!ParseDate(text, date)) return Bad("expected: " + std::string(info->usage));
+        char ole[32];
+        std::snprintf(ole, sizeof ole, "%.9f", date);
+        w = {"touch", a[0], ole, named ? which : "modified"};
+    }
     if (cmd == "file" || cmd == "import" || cmd == "mkdir" || cmd == "del" || cmd == "attrib" ||
-        cmd == "setreg") {
+        cmd == "setreg" || cmd == "delreg" || cmd == "touch") {
         std::vector<std::string> args = w;
         args[0] = cmd;
         if (cmd == "file") args[2] = FromMarkers(args[2]);

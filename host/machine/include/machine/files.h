@@ -12,6 +12,8 @@
 
 namespace machine {
 
+class Clock;
+
 enum Attribute : uint32_t {
     kNormal = 0,
     kReadOnly = 1,
@@ -86,6 +88,13 @@ class FileSystem {
     // Creates or replaces (or appends to) a file; 70 if it is read-only. New files get the
     // archive attribute.
     void WriteFile(std::string_view path, std::string_view data, bool append = false);
+
+    // The machine's clock: while it is set, files and folders made or written take their
+    // dates from it. Creation dates are kept beside the store, in dates.txt.
+    void SetClock(const Clock* clock);
+    enum class Date { Created, Modified, Accessed };
+    // Gives an existing file or folder a date; 53 or 76 when it is missing.
+    void SetDate(std::string_view path, Date which, double oleDate);
 
     // 'A' and 'C'; nullopt for other letters.
     std::optional<DriveInfo> Drive(char letter) const;
