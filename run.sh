@@ -34,7 +34,9 @@ while kill -0 $pid 2>/dev/null; do
         xwd -root -silent 2>/dev/null | convert xwd:- "$out/progress-$shot.png" 2>/dev/null || true
     fi
 done
-wait $pid || true
+status=0
+wait $pid || status=$?
+echo "CalyraSetup.exe ended with exit code $status"
 
 folder="$WINEPREFIX/drive_c/Program Files/Calyras Webview Setup"
 echo
