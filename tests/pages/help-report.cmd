@@ -1,6 +1,7 @@
 # A settings write that the registry refuses (a value longer than the 16,300 bytes that Windows
 # ME keeps) shows the page's error report: no source line, and "BytesToRead" as the step text
-# of SetBytesToRead. Nothing is stored, and the next routine reports nothing.
+# of SetBytesToRead. Nothing is stored, and the next routine reports nothing. A rename that
+# fails is reported with its routine's name.
 open C:\Program Files\Calyras Webview Setup
 click aShowHelp
 click lnkP6
@@ -17,4 +18,11 @@ blur cbFolderPreviewMax
 boxes
 click ContP8
 boxes
+click button:Back
+mkdir C:\WINDOWS\desktop.ini.bak
+click lnkP6
+click ContP10
+click cbWinDir
+boxes
+ls C:\WINDOWS\desktop.ini
 errors
