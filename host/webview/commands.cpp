@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "browser.h"
+#include "budget.h"
 #include "controls.h"
 #include "page.h"
 #include "webview/html.h"
@@ -404,7 +405,9 @@ void Interpreter::Execute(const std::string& raw) {
         if (!window_ || window_->Closed()) {
             window_ = std::make_unique<Window>(p_, ui_, options_);
             window_->modalDriver = [this](Window& dialog) {
-                while (!dialog.Closed() && Step()) {
+                while (!dialog.Closed()) {
+                    RenewAction(); // each command is the user's own action
+                    if (!Step()) break;
                 }
             };
         }
