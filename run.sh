@@ -34,7 +34,9 @@ while kill -0 $pid 2>/dev/null; do
         xwd -root -silent 2>/dev/null | convert xwd:- "$out/progress-$shot.png" 2>/dev/null || true
     fi
 done
-wait $pid || true
+status=0
+wait $pid || status=$?
+echo "CalyraSetup.exe ended with exit code $status"
 
 folder="$WINEPREFIX/drive_c/Program Files/Calyras Webview Setup"
 echo
@@ -63,5 +65,23 @@ if [ -x "$native/host/webview/machine/webview" ] && [ -n "$setup_folder" ]; then
     echo
     echo "The setup page as rendered: $out/setup-page.html"
     [ -f "$out/setup-page.png" ] && echo "and as a picture: $out/setup-page.png"
+
+    # Install from the setup page, then an ordinary folder shows the template.
+    echo
+    echo "Install, then C:\\My Documents\\Letters with one file selected:"
+    {
+        printf 'open %s\nanswer No\nclick aInstall\n' "$setup_folder"
+        printf 'mkdir C:\\My Documents\\Letters\\Old\n'
+        printf 'file "C:\\My Documents\\Letters\\to Sam.txt" Dear Sam,<CRLF>Thank you for the letter.<CRLF>\n'
+        printf 'file "C:\\My Documents\\Letters\\notes.txt" Things to do<CRLF>\n'
+        printf 'open C:\\My Documents\\Letters\nselect "to Sam.txt"\n'
+        for id in spnIconbanner spnName spnDescription spnProperty spnSize spnAttrib spnExtraProperty; do
+            printf 'text %s\n' "$id"
+        done
+        printf 'errors\nrender %s\n' "$out/template.html"
+    } | "$native/host/webview/machine/webview" "$machine_dir" || true
+    echo
+    echo "The template as rendered: $out/template.html"
+    [ -f "$out/template.png" ] && echo "and as a picture: $out/template.png"
 fi
 exit 0

@@ -26,11 +26,19 @@ struct Resource {
 
 struct FileHandle;
 
+// How the Windows Script Host shell object is asked for: by its class id, or by the class
+// that its program id "WScript.Shell" names.
+enum class ShellClass { ClassId, ProgId };
+
 class Platform {
   public:
     // The Windows Script Host shell object: created once, used for one RegRead by name.
-    virtual bool CreateShell() = 0;
+    virtual bool CreateShell(ShellClass how) = 0;
     virtual bool RegRead(const char* path, char* value, size_t capacity) = 0;
+    // A text value under HKEY_LOCAL_MACHINE read with the registry functions themselves,
+    // for a system that has no shell object.
+    virtual bool ReadMachineValue(const char* key, const char* name, char* value,
+                                  size_t capacity) = 0;
 
     virtual bool LoadResource(const char* type, uint16_t id, Resource& out) = 0;
 
@@ -43,7 +51,11 @@ class Platform {
     virtual FileHandle* OpenFile(const char* path) = 0;
     virtual bool WriteFile(FileHandle* file, const uint8_t* data, uint32_t size) = 0;
     virtual bool TruncateFile(FileHandle* file) = 0; // cuts the file at the current position
-    virtual void CloseFile(FileHandle* file) = 0;
+    virtual bool
+    CloseFile(FileHandle* file) = 0; // false when what was written did not reach the disk
+
+    // The system's own words for why the call just made failed ("Access is denied.").
+    virtual void ErrorText(char* out, size_t capacity) = 0;
 
     virtual void ProcessEvents() = 0;
 
@@ -60,6 +72,9 @@ class Platform {
     virtual void ShowSplash() = 0;
     virtual void SetLabel(Label label, const char* text) = 0;
     virtual void UnloadSplash() = 0;
+
+    // A message box with the stop icon and an OK button; returns when the user closes it.
+    virtual void ShowMessage(const char* title, const char* text) = 0;
 
   protected:
     ~Platform() = default;

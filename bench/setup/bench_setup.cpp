@@ -1,9 +1,12 @@
 // bench_setup.cpp: the extraction of the whole catalogue, with its window updates, against a
-// plain buffered copy of the same bytes; and the real executable's processor time under Wine.
+// plain copy of the same bytes; the real executable's processor time under Wine, and its
+// extraction alone under Wine with the real window.
 #include <benchmark/benchmark.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <string>
@@ -29,10 +32,13 @@ std::vector<std::vector<uint8_t>> Payload() {
 class FilePlatform final : public setup::Platform {
   public:
     explicit FilePlatform(const std::vector<std::vector<uint8_t>>& payload) : payload_(payload) {}
-    bool CreateShell() override { return true; }
+    bool CreateShell(setup::ShellClass) override { return true; }
     bool RegRead(const char*, char* value, size_t) override {
         std::snprintf(value, 64, "/tmp");
         return true;
+    }
+    bool ReadMachineValue(const char*, const char*, char* value, size_t capacity) override {
+        return RegRead(nullptr, value, capacity);
     }
     bool LoadResource(const char*, uint16_t id, setup::Resource& out) override {
         const auto& bytes = payload_[id - 101];
@@ -58,7 +64,10 @@ class FilePlatform final : public setup::Platform {
     bool TruncateFile(setup::FileHandle* f) override {
         return ftruncate(Fd(f), lseek(Fd(f), 0, SEEK_CUR)) == 0;
     }
-    void CloseFile(setup::FileHandle* f) override { close(Fd(f)); }
+    bool CloseFile(setup::FileHandle* f) override { return close(Fd(f)) == 0; }
+    void ErrorText(char* out, size_t capacity) override {
+        std::snprintf(out, capacity, "%s", std::strerror(errno));
+    }
     void ProcessEvents() override { ++events; }
     uint32_t Ticks() override { return 0; }
     void Sleep(uint32_t) override {}
@@ -69,6 +78,7 @@ class FilePlatform final : public setup::Platform {
     void ShowSplash() override {}
     void SetLabel(setup::Label, const char* text) override { last = text; }
     void UnloadSplash() override {}
+    void ShowMessage(const char*, const char*) override {}
     long events = 0;
     std::string last;
 
@@ -76,20 +86,26 @@ class FilePlatform final : public setup::Platform {
     const std::vector<std::vector<uint8_t>>& payload_;
 };
 
-std::string Folder() {
-    static std::string folder = [] {
-        char tmpl[] = "/tmp/calyra-bench.XXXXXX";
-        return std::string(mkdtemp(tmpl));
-    }();
-    return folder;
+std::string NewFolder() {
+    char tmpl[] = "/tmp/calyra-bench.XXXXXX";
+    return std::string(mkdtemp(tmpl));
 }
 
+void RemoveFiles(const std::string& folder) {
+    for (const setup::PayloadEntry& e : setup::kCatalogue)
+        unlink((folder + "/" + e.fileName).c_str());
+}
+
+// The same bytes written plainly: the open, the cut at the end and the close of the
+// extraction, with one write a file.
 void CopyCatalogue(const std::vector<std::vector<uint8_t>>& payload, const std::string& folder) {
     for (const setup::PayloadEntry& e : setup::kCatalogue) {
-        std::FILE* f = std::fopen((folder + "/" + e.fileName).c_str(), "wb");
+        int fd = open((folder + "/" + e.fileName).c_str(), O_RDWR | O_CREAT, 0644);
         const auto& bytes = payload[e.resourceId - 101];
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
+        if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+            ftruncate(fd, static_cast<off_t>(bytes.size())) != 0)
+            std::abort();
+        close(fd);
     }
 }
 
@@ -97,30 +113,44 @@ double Seconds(const timespec& a, const timespec& b) {
     return (b.tv_sec - a.tv_sec) + (b.tv_nsec - a.tv_nsec) / 1e9;
 }
 
-// Each pass extracts the catalogue with its window updates, then copies the same bytes plainly
-// through stdio; the ratio of the two is the cost of the extraction's bookkeeping.
+// Each pass extracts the catalogue with its window updates into one folder, and copies the
+// same bytes plainly into another; the ratio of the two is the cost of the extraction's
+// bookkeeping. Argument 0: both write fresh files (removed before each pass, untimed);
+// 1: both overwrite the files of the pass before in place.
 void BM_ExtractAgainstPlainCopy(benchmark::State& state) {
+    const bool overwrite = state.range(0) == 1;
     auto payload = Payload();
     FilePlatform platform(payload);
     setup::frmSplash form(platform);
-    std::string folder = Folder();
-    double extract = 0, copy = 0;
+    std::string extractFolder = NewFolder(), copyFolder = NewFolder();
+    char reason[setup::kReasonCapacity];
+    auto extract = [&] {
+        for (const setup::PayloadEntry& e : setup::kCatalogue)
+            if (!setup::ExtractFile(platform, form, extractFolder.c_str(), e.resourceId, e.fileName,
+                                    e.ordinal, reason, sizeof reason))
+                std::abort();
+    };
+    if (overwrite) extract(), CopyCatalogue(payload, copyFolder);
+    double extractSeconds = 0, copySeconds = 0;
     for (auto _ : state) {
+        if (!overwrite) RemoveFiles(extractFolder), RemoveFiles(copyFolder);
         timespec t0, t1, t2;
         clock_gettime(CLOCK_MONOTONIC, &t0);
-        for (const setup::PayloadEntry& e : setup::kCatalogue)
-            setup::ExtractFile(platform, form, folder.c_str(), e.resourceId, e.fileName, e.ordinal);
+        extract();
         clock_gettime(CLOCK_MONOTONIC, &t1);
-        CopyCatalogue(payload, folder);
+        CopyCatalogue(payload, copyFolder);
         clock_gettime(CLOCK_MONOTONIC, &t2);
-        extract += Seconds(t0, t1);
-        copy += Seconds(t1, t2);
+        extractSeconds += Seconds(t0, t1);
+        copySeconds += Seconds(t1, t2);
     }
-    state.counters["extract_us"] = 1e6 * extract / state.iterations();
-    state.counters["copy_us"] = 1e6 * copy / state.iterations();
-    state.counters["ratio"] = extract / copy;
+    for (const std::string& folder : {extractFolder, copyFolder})
+        RemoveFiles(folder), rmdir(folder.c_str());
+    state.SetLabel(overwrite ? "overwrite" : "fresh");
+    state.counters["extract_us"] = 1e6 * extractSeconds / state.iterations();
+    state.counters["copy_us"] = 1e6 * copySeconds / state.iterations();
+    state.counters["ratio"] = extractSeconds / copySeconds;
 }
-BENCHMARK(BM_ExtractAgainstPlainCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExtractAgainstPlainCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The whole run under Wine: processor time of the process tree against wall time.
 // Needs CALYRA_SETUP_EXE and a prepared WINEPREFIX (see bench/setup/wine_run.sh).
@@ -155,6 +185,43 @@ void BM_WineRun(benchmark::State& state) {
     state.counters["cpu_per_wall_pct"] = 100.0 * cpu / wall;
 }
 BENCHMARK(BM_WineRun)->Iterations(2)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The extraction alone under Wine, with the real window and its painting: wine_extract.exe
+// times its passes inside the system and prints "fresh_us MEAN BEST" and "overwrite_us ...".
+// Needs CALYRA_EXTRACT_EXE and a prepared WINEPREFIX (see bench/setup/wine_run.sh).
+void BM_WineExtract(benchmark::State& state) {
+    const char* exe = std::getenv("CALYRA_EXTRACT_EXE");
+    if (!exe || !std::getenv("WINEPREFIX")) {
+        state.SkipWithError("set CALYRA_EXTRACT_EXE and WINEPREFIX");
+        return;
+    }
+    std::string output;
+    for (auto _ : state) {
+        std::FILE* pipe = popen(("wine '" + std::string(exe) + "'").c_str(), "r");
+        if (!pipe) {
+            state.SkipWithError("cannot run wine");
+            return;
+        }
+        char buffer[256];
+        output.clear();
+        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        if (pclose(pipe) != 0) {
+            state.SkipWithError(("wine_extract failed: " + output).c_str());
+            return;
+        }
+    }
+    double freshMean = 0, freshBest = 0, overwriteMean = 0, overwriteBest = 0;
+    if (std::sscanf(output.c_str(), "fresh_us %lf %lf overwrite_us %lf %lf", &freshMean, &freshBest,
+                    &overwriteMean, &overwriteBest) != 4) {
+        state.SkipWithError(("unexpected output: " + output).c_str());
+        return;
+    }
+    state.counters["fresh_ms"] = freshMean / 1000;
+    state.counters["fresh_best_ms"] = freshBest / 1000;
+    state.counters["overwrite_ms"] = overwriteMean / 1000;
+    state.counters["overwrite_best_ms"] = overwriteBest / 1000;
+}
+BENCHMARK(BM_WineExtract)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

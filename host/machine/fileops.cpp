@@ -95,6 +95,7 @@ void FileSystem::CopyFile(std::string_view from, std::string_view to, bool overw
     CopyBytes(*impl_, src, dst);
     struct timespec times[2] = {hs.accessed, hs.modified};
     ::utimensat(AT_FDCWD, dst.host.c_str(), times, 0);
+    impl_->Stamp(dst.host, !dst.exists, true);
     impl_->attrs->Set(dst.host, dst.rel, false, attrs | kArchive);
 }
 
@@ -153,6 +154,7 @@ void FileSystem::CreateFolder(std::string_view path) {
     if (!at.parentExists) Throw(Err::PathNotFound);
     if (::mkdir(at.host.c_str(), 0755) != 0)
         Throw(errno == EEXIST ? Err::FileExists : Err::PermissionDenied);
+    impl_->Stamp(at.host, true);
 }
 
 namespace {
@@ -270,6 +272,7 @@ void FileSystem::WriteFile(std::string_view path, std::string_view data, bool ap
     }
     if (::close(fd) != 0) ok = false;
     if (!ok) Throw(Err::PermissionDenied);
+    impl_->Stamp(at.host, !at.exists);
     if (at.exists) {
         uint32_t a = impl_->AttributesOf(at);
         if (!(a & kArchive)) impl_->attrs->Set(at.host, at.rel, false, a | kArchive);

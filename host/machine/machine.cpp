@@ -71,6 +71,7 @@ std::shared_ptr<Machine> Machine::Open(const std::string& folderIn, const Machin
     m->registry_ = std::make_unique<Registry>(regFile, folder + "/registry.lock");
     m->files_ = std::make_unique<FileSystem>(driveC, folder + "/attributes.txt",
                                              folder + "/attributes.lock", xattrs);
+    m->files_->SetClock(&m->clock_);
     struct stat st;
     if (::stat(regFile.c_str(), &st) != 0) {
         CreateDefaultDrive(*m->files_);

@@ -320,6 +320,9 @@ std::vector<std::pair<std::string, RegValue>> Registry::Values(std::string_view 
 void Registry::Write(std::string_view key, std::string_view name, const RegValue& value) {
     std::lock_guard<std::recursive_mutex> guard(impl_->mu);
     CheckName(name);
+    // Windows ME keeps a value's data in at most 16,300 bytes and refuses a longer one.
+    if (value.data.size() > 16300)
+        throw Error(Err::InvalidArgument, "a registry value holds at most 16,300 bytes");
     impl_->Change([&](Tree& t) {
         RegKey* k = Make(t, key);
         auto it = k->values.find(name);

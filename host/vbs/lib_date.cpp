@@ -14,40 +14,38 @@ using namespace lib;
 
 namespace {
 
-// The local time as an OLE date, to the second; and the seconds since midnight.
-void LocalNow(double& date, double& secs) {
-    auto now = std::chrono::system_clock::now();
-    std::time_t t = std::chrono::system_clock::to_time_t(now);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    double day = 0, tod = 0;
-    rt::DateFromParts(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, day);
-    rt::TimeFromParts(tm.tm_hour, tm.tm_min, tm.tm_sec, tod);
+// The local time as an OLE date, to the second; and the seconds since midnight, to the
+// hundredth.
+void LocalNow(Interp& in, double& date, double& secs) {
+    Host wall;
+    double now = in.host ? in.host->Now() : wall.Now();
+    double day = std::floor(now);
+    auto ms = static_cast<int64_t>(std::llround((now - day) * 86400000.0));
+    if (ms >= 86400000) ms = 86399999;
+    double tod = 0;
+    rt::TimeFromParts(int(ms / 3600000), int(ms / 60000 % 60), int(ms / 1000 % 60), tod);
     date = day + tod;
-    auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
-        1000;
-    secs = tm.tm_hour * 3600.0 + tm.tm_min * 60.0 + tm.tm_sec + double(ms / 10) / 100.0;
+    secs = double(ms / 1000) + double(ms % 1000 / 10) / 100.0;
 }
 
-Value NowF(Interp&, Args) {
+Value NowF(Interp& in, Args) {
     double d, s;
-    LocalNow(d, s);
+    LocalNow(in, d, s);
     return Value::Date(d);
 }
-Value DateF(Interp&, Args) {
+Value DateF(Interp& in, Args) {
     double d, s;
-    LocalNow(d, s);
+    LocalNow(in, d, s);
     return Value::Date(std::floor(d));
 }
-Value TimeF(Interp&, Args) {
+Value TimeF(Interp& in, Args) {
     double d, s;
-    LocalNow(d, s);
+    LocalNow(in, d, s);
     return Value::Date(d - std::floor(d));
 }
-Value TimerF(Interp&, Args) {
+Value TimerF(Interp& in, Args) {
     double d, s;
-    LocalNow(d, s);
+    LocalNow(in, d, s);
     return Value::Single(float(s));
 }
 
@@ -212,6 +210,20 @@ Value FormatDateTimeF(Interp&, Args a) {
 }
 
 } // namespace
+
+double Host::Now() {
+    auto now = std::chrono::system_clock::now();
+    std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    double day = 0, tod = 0;
+    rt::DateFromParts(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, day);
+    rt::TimeFromParts(tm.tm_hour, tm.tm_min, tm.tm_sec, tod);
+    auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000;
+    return day + tod + double(ms) / 86400000.0;
+}
 
 const Builtin kDateBuiltins[] = {
     {"Now", NowF, 0, 0},

@@ -170,8 +170,9 @@ struct Lines {
 double BlockLayout(const Node& n, Ctx& c, double x, double y, double avail, double font,
                    double containerH);
 
+// containerH: the height that percentages of the content resolve against (0: none given).
 void InlineContent(const Node& n, Ctx& c, Lines& lines, double font, double x, double y,
-                   double avail, bool pre) {
+                   double avail, double containerH, bool pre) {
     for (auto& child : n.children) {
         if (child->kind == Node::Kind::Text) {
             bool bold = Bold(n, c);
@@ -208,7 +209,7 @@ void InlineContent(const Node& n, Ctx& c, Lines& lines, double font, double x, d
         }
         if (disp == "block" || disp == "list-item" || disp == "table") {
             double h0 = lines.Finish();
-            double h = BlockLayout(e, c, x, y + h0, avail, font, 0);
+            double h = BlockLayout(e, c, x, y + h0, avail, font, containerH);
             lines.height = h0 + h;
             lines.any = true;
             continue;
@@ -223,8 +224,9 @@ void InlineContent(const Node& n, Ctx& c, Lines& lines, double font, double x, d
                         : e.tag == "INPUT" ? (EqualNoCase(e.Attr("type"), "checkbox") ? 13 : 150)
                                            : 0;
                 }
-            if (!Length(DeclaredValue(e, "height", c.sheets), c.viewH, f, h))
-                if (!Length(e.Attr("height"), c.viewH, f, h)) {
+            double hBase = containerH > 0 ? containerH : c.viewH;
+            if (!Length(DeclaredValue(e, "height", c.sheets), hBase, f, h))
+                if (!Length(e.Attr("height"), hBase, f, h)) {
                     h = e.tag == "TEXTAREA"
                             ? std::max(1, std::atoi(e.Attr("rows").c_str())) * std::ceil(f * 1.2) +
                                   6
@@ -233,10 +235,10 @@ void InlineContent(const Node& n, Ctx& c, Lines& lines, double font, double x, d
                 }
             box.x = int(x + lines.used);
             box.y = int(y + lines.height);
-            box.width = int(w);
-            box.height = int(h);
-            box.clientWidth = box.scrollWidth = int(w);
-            box.clientHeight = box.scrollHeight = int(h);
+            box.width = int(std::lround(w));
+            box.height = int(std::lround(h));
+            box.clientWidth = box.scrollWidth = box.width;
+            box.clientHeight = box.scrollHeight = box.height;
             c.boxes[&e] = box;
             lines.Place(w, h);
             continue;
@@ -244,7 +246,7 @@ void InlineContent(const Node& n, Ctx& c, Lines& lines, double font, double x, d
         double before = lines.used;
         double h0 = lines.height;
         lines.used += Side(e, c, "padding-left", avail, f) + Side(e, c, "margin-left", avail, f);
-        InlineContent(e, c, lines, f, x, y, avail, pre || e.tag == "PRE");
+        InlineContent(e, c, lines, f, x, y, avail, containerH, pre || e.tag == "PRE");
         lines.used += Side(e, c, "padding-right", avail, f) + Side(e, c, "margin-right", avail, f);
         box.x = int(x + before);
         box.y = int(y + h0);
@@ -318,7 +320,9 @@ double BlockLayout(const Node& n, Ctx& c, double x, double y, double avail, doub
             return rowH;
         }
         Lines lines{width};
-        InlineContent(n, c, lines, font, left + bl + pl, cy, width, t == "PRE");
+        // A set height holds the padding, as IE's box model has it; the content gets the rest.
+        double inside = fixedH ? std::max(1.0, hv - pt - pb) : 0;
+        InlineContent(n, c, lines, font, left + bl + pl, cy, width, inside, t == "PRE");
         return lines.Finish();
     };
     double inner = content(w);
@@ -335,7 +339,8 @@ double BlockLayout(const Node& n, Ctx& c, double x, double y, double avail, doub
     box.height = int(std::lround(h + bt + bb));
     box.clientWidth = int(std::lround(w + pl + pr - (bar ? kScrollbar : 0)));
     box.clientHeight = int(std::lround(fixedH ? hv : h));
-    box.scrollHeight = std::max(box.clientHeight, int(std::lround(inner + pt + pb)));
+    // The content's height, also when it is less than the box's.
+    box.scrollHeight = int(std::lround(inner + pt + pb));
     box.scrollWidth = box.clientWidth;
     box.scrollbar = bar;
     c.boxes[&n] = box;
@@ -370,9 +375,12 @@ void Layout::Run(const Document& doc, int width, int height) {
     double v;
     if (Length(m, width, font, v)) ml = v;
     if (Length(DeclaredValue(*body, "margin-top", doc.sheets), height, font, v)) mt = v;
+    double mb = mt;
+    if (Length(DeclaredValue(*body, "margin-bottom", doc.sheets), height, font, v)) mb = v;
     double bodyFont = FontSize(*body, c, font);
     Lines lines{double(width - 2 * ml)};
-    InlineContent(*body, c, lines, bodyFont, ml, mt, width - 2 * ml, false);
+    // The body is as high as the document area; percentages of its content resolve against it.
+    InlineContent(*body, c, lines, bodyFont, ml, mt, width - 2 * ml, height, false);
     double contentH = lines.Finish();
     Box b;
     b.x = int(ml);
@@ -381,7 +389,7 @@ void Layout::Run(const Document& doc, int width, int height) {
     b.height = height;
     b.clientWidth = width;
     b.clientHeight = height;
-    b.scrollHeight = std::max(height, int(contentH + 2 * mt));
+    b.scrollHeight = int(contentH + mt + mb);
     b.scrollWidth = width;
     boxes_[body] = b;
 }

@@ -83,6 +83,7 @@ class Page : public vbs::Host {
     std::string InputBox(const std::string& prompt, const std::string& title,
                          const std::string& def) override;
     std::shared_ptr<vbs::Object> CreateObject(const std::string& progId) override;
+    double Now() override { return win.platform().Now(); }
 
   private:
     std::shared_ptr<vbs::Object> window_, document_;

@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include <vbs/engine.h>
+
 #include "webview/text.h"
 
 namespace webview {
@@ -11,6 +13,10 @@ Platform::~Platform() = default;
 
 bool Platform::ShortcutTarget(const std::string&, std::string&) {
     return false;
+}
+
+double Platform::Now() {
+    return vbs::Host().Now();
 }
 
 std::string NormalPath(std::string_view p) {

@@ -34,7 +34,7 @@ void Timers::Advance(int64_t ms) {
     int64_t end = now_ + std::max<int64_t>(ms, 0);
     while (!queue_.empty() && queue_.begin()->first.first <= end) {
         auto it = queue_.begin();
-        now_ = std::max(now_, it->first.first);
+        MoveTo(it->first.first);
         Timer t = std::move(it->second);
         queue_.erase(it);
         if (t.repeat) {
@@ -43,7 +43,13 @@ void Timers::Advance(int64_t ms) {
         }
         t.action();
     }
-    now_ = end;
+    MoveTo(end);
+}
+
+void Timers::MoveTo(int64_t t) {
+    if (t <= now_) return;
+    if (passed) passed(t - now_);
+    now_ = t;
 }
 
 void Timers::SkipTo(int64_t to) {

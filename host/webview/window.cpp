@@ -64,7 +64,9 @@ int Depth(const Window* w) {
 } // namespace
 
 Window::Window(Platform& p, HostUI& ui, WindowOptions o, Window* opener)
-    : platform_(p), ui_(ui), opt_(o), opener_(opener), ns_(p) {}
+    : platform_(p), ui_(ui), opt_(o), opener_(opener), ns_(p) {
+    timers_.passed = [this](int64_t ms) { platform_.TimePasses(ms); };
+}
 
 Window::~Window() {
     if (!closed_) Close();
@@ -346,6 +348,7 @@ void Window::Wait(int64_t ms) {
         if (next < 0 || next > end) break;
         if (round == kMaxRounds || ActionOverdue()) {
             notes.push_back("too many timers: the clock skipped to the end of the wait");
+            platform_.TimePasses(end - timers_.Now());
             timers_.SkipTo(end);
             break;
         }

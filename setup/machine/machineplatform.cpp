@@ -19,6 +19,37 @@ MachinePlatform::MachinePlatform(std::shared_ptr<machine::Machine> machine, pe::
 
 MachinePlatform::~MachinePlatform() = default;
 
+// Windows' own texts for the failures the setup can meet.
+bool MachinePlatform::Fail(const char* why) {
+    lastError_ = why;
+    return false;
+}
+
+bool MachinePlatform::Fail(const machine::Error& e) {
+    switch (e.code) {
+    case machine::Err::PermissionDenied:
+        return Fail("Access is denied.");
+    case machine::Err::PathNotFound:
+        return Fail("The system cannot find the path specified.");
+    case machine::Err::FileNotFound:
+        return Fail("The system cannot find the file specified.");
+    case machine::Err::BadFileName:
+        return Fail("The filename, directory name, or volume label syntax is incorrect.");
+    default:
+        return Fail(e.what());
+    }
+}
+
+void MachinePlatform::ErrorText(char* out, size_t capacity) {
+    std::snprintf(out, capacity, "%s", lastError_.c_str());
+}
+
+bool MachinePlatform::ReadMachineValue(const char* key, const char* name, char* value,
+                                       size_t capacity) {
+    return RegRead(("HKEY_LOCAL_MACHINE\\" + std::string(key) + "\\" + name).c_str(), value,
+                   capacity);
+}
+
 bool MachinePlatform::RegRead(const char* path, char* value, size_t capacity) {
     std::string p = path;
     size_t slash = p.rfind('\\');
@@ -44,7 +75,7 @@ bool MachinePlatform::LoadResource(const char* type, uint16_t id, Resource& out)
         out.size = static_cast<uint32_t>(loaded_.back().size());
         return true;
     }
-    return false;
+    return Fail("The specified resource name cannot be found in the image file.");
 }
 
 int MachinePlatform::MakeDirectory(const char* path) {
@@ -74,12 +105,13 @@ FileHandle* MachinePlatform::OpenFile(const char* path) {
         std::string slashed = path;
         size_t slash = slashed.rfind('\\');
         if (slash == std::string::npos || !files.FolderExists(slashed.substr(0, slash)))
-            return nullptr;
-        if (info && (info->isFolder || (info->attributes & machine::kReadOnly))) return nullptr;
+            return Fail("The system cannot find the path specified."), nullptr;
+        if (info && (info->isFolder || (info->attributes & machine::kReadOnly)))
+            return Fail("Access is denied."), nullptr;
         auto* state = new OpenFileState{path, info ? files.ReadFile(path) : std::string(), 0};
         return reinterpret_cast<FileHandle*>(state);
-    } catch (const machine::Error&) {
-        return nullptr;
+    } catch (const machine::Error& e) {
+        return Fail(e), nullptr;
     }
 }
 
@@ -97,13 +129,14 @@ bool MachinePlatform::TruncateFile(FileHandle* file) {
     return true;
 }
 
-void MachinePlatform::CloseFile(FileHandle* file) {
-    OpenFileState* s = reinterpret_cast<OpenFileState*>(file);
+bool MachinePlatform::CloseFile(FileHandle* file) {
+    std::unique_ptr<OpenFileState> s(reinterpret_cast<OpenFileState*>(file));
     try {
         machine_->files().WriteFile(s->path, s->data);
-    } catch (const machine::Error&) {
+        return true;
+    } catch (const machine::Error& e) {
+        return Fail(e);
     }
-    delete s;
 }
 
 void MachinePlatform::ProcessEvents() {
@@ -160,6 +193,10 @@ void MachinePlatform::SetLabel(Label label, const char* text) {
 void MachinePlatform::UnloadSplash() {
     if (status_ && tty_ && !printed_.empty()) std::fprintf(status_, "\n");
     shown_ = false;
+}
+
+void MachinePlatform::ShowMessage(const char*, const char* text) {
+    messages_.push_back(text);
 }
 
 std::string ExplorerFolder(const std::string& commandLine) {

@@ -23,15 +23,17 @@ class MachinePlatform final : public Platform {
                     std::FILE* status);
     ~MachinePlatform();
 
-    bool CreateShell() override { return true; }
+    bool CreateShell(ShellClass) override { return true; }
     bool RegRead(const char* path, char* value, size_t capacity) override;
+    bool ReadMachineValue(const char* key, const char* name, char* value, size_t capacity) override;
     bool LoadResource(const char* type, uint16_t id, Resource& out) override;
     int MakeDirectory(const char* path) override;
     bool SetAttributes(const char* path, uint32_t attributes) override;
     FileHandle* OpenFile(const char* path) override;
     bool WriteFile(FileHandle* file, const uint8_t* data, uint32_t size) override;
     bool TruncateFile(FileHandle* file) override;
-    void CloseFile(FileHandle* file) override;
+    bool CloseFile(FileHandle* file) override;
+    void ErrorText(char* out, size_t capacity) override;
     void ProcessEvents() override;
     uint32_t Ticks() override;
     void Sleep(uint32_t milliseconds) override;
@@ -40,8 +42,11 @@ class MachinePlatform final : public Platform {
     void ShowSplash() override;
     void SetLabel(Label label, const char* text) override;
     void UnloadSplash() override;
+    void ShowMessage(const char* title, const char* text) override;
 
     const std::vector<std::string>& launched() const { return launched_; }
+    // The texts of the message boxes shown, line breaks as the box has them (CR LF).
+    const std::vector<std::string>& messages() const { return messages_; }
 
   private:
     struct OpenFileState;
@@ -55,7 +60,10 @@ class MachinePlatform final : public Platform {
     bool shown_ = false;
     bool fileDone_ = false;
     std::string label6_ = " 0", label8_ = " 0%", printed_;
-    std::vector<std::string> launched_;
+    std::vector<std::string> launched_, messages_;
+    std::string lastError_;
+    bool Fail(const char* why);
+    bool Fail(const machine::Error& e);
 };
 
 // The folder that an "Explorer.exe /n,"PATH"" command line opens, or "" for another command.

@@ -1,5 +1,6 @@
 // calyra-setup: the setup run on a simulated Windows ME machine, with the payload of a built
-// CalyraSetup.exe. It prints the progress, then the folder that Explorer is asked to open.
+// CalyraSetup.exe. It prints the progress, then the folder that Explorer is asked to open; a
+// message box of the run goes to standard error, and the exit status is the executable's.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -34,15 +35,20 @@ int main(int argc, char** argv) {
     try {
         setup::MachinePlatform platform(machine::Machine::Open(machineDir), std::move(exe), fast,
                                         stdout);
-        setup::RunSetup(platform);
+        int code = setup::RunSetup(platform);
         for (const std::string& command : platform.launched()) {
             std::printf("launch: %s\n", command.c_str());
             std::string folder = setup::ExplorerFolder(command);
             if (!folder.empty()) std::printf("explorer: %s\n", folder.c_str());
         }
+        std::fflush(stdout);
+        for (std::string text : platform.messages()) {
+            for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+            std::fprintf(stderr, "calyra-setup: %s\n", text.c_str());
+        }
+        return code;
     } catch (const machine::Error& e) {
         std::fprintf(stderr, "calyra-setup: %s\n", e.what());
         return 1;
     }
-    return 0;
 }

@@ -10,9 +10,10 @@ extern "C" void __cxa_pure_virtual() {
 }
 
 extern "C" void __stdcall Start() {
+    int code;
     {
         setup::Win32Platform platform(GetModuleHandleA(nullptr));
-        setup::RunSetup(platform);
+        code = setup::RunSetup(platform);
     }
-    ExitProcess(0);
+    ExitProcess(static_cast<UINT>(code));
 }

@@ -63,6 +63,18 @@ const Item kItems[] = {
 #undef NOTEXT
 const int kItemCount = sizeof kItems / sizeof kItems[0];
 
+bool Overlap(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Whether a frame's edge, two pixels wide along its border, reaches into the dirty area.
+bool EdgeIn(const RECT& frame, const RECT& dirty) {
+    RECT inner = {frame.left + 2, frame.top + 2, frame.right - 2, frame.bottom - 2};
+    bool inside = dirty.left >= inner.left && dirty.right <= inner.right &&
+                  dirty.top >= inner.top && dirty.bottom <= inner.bottom;
+    return Overlap(frame, dirty) && !inside;
+}
+
 } // namespace
 
 int SplashWindow::Pixels(int twips, bool vertical) const {
@@ -90,12 +102,14 @@ void SplashWindow::Layout() {
     ReleaseDC(nullptr, screen);
 }
 
-void SplashWindow::Paint(HDC dc) {
+// Paints the items that reach into the dirty area: a caption change repaints its label alone.
+void SplashWindow::Paint(HDC dc, const RECT& dirty) {
     SetBkMode(dc, OPAQUE);
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     for (int i = 0; i < kItemCount; ++i) {
         const Item& item = kItems[i];
         RECT r = rects_[i];
+        if (item.kind == kFrame ? !EdgeIn(r, dirty) : !Overlap(r, dirty)) continue;
         if (item.kind == kFrame) {
             DrawEdge(dc, &r, EDGE_ETCHED, BF_RECT);
         } else if (item.kind == kPicture) {
@@ -124,7 +138,7 @@ LRESULT CALLBACK SplashWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam
     if (message == WM_PAINT && self) {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
-        self->Paint(dc);
+        self->Paint(dc, ps.rcPaint);
         EndPaint(hwnd, &ps);
         return 0;
     }
@@ -172,7 +186,19 @@ bool SplashWindow::Show() {
 void SplashWindow::SetLabel(Label label, const char* text) {
     int index = label == Label::Label6 ? kLabel6 : kLabel8;
     CopyText(index == kLabel6 ? label6_ : label8_, sizeof label6_, text);
-    if (hwnd_) InvalidateRect(hwnd_, &rects_[index], TRUE);
+    changed_[label == Label::Label6 ? 0 : 1] = true;
+}
+
+// Paints the labels whose text changed, straight into the window: under Wine a round of
+// invalidation and WM_PAINT for each caption costs ten times the drawing itself.
+void SplashWindow::PaintChanged() {
+    if (!hwnd_ || !(changed_[0] || changed_[1])) return;
+    RECT dirty = rects_[changed_[0] ? kLabel6 : kLabel8];
+    if (changed_[0] && changed_[1]) dirty.right = rects_[kLabel8].right;
+    changed_[0] = changed_[1] = false;
+    HDC dc = GetDC(hwnd_);
+    Paint(dc, dirty);
+    ReleaseDC(hwnd_, dc);
 }
 
 void SplashWindow::Unload() {

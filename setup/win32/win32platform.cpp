@@ -1,5 +1,6 @@
-// win32platform.cpp: resources, the shell object's RegRead, files, events, clock, number
-// formatting and program launch on Win32.
+// win32platform.cpp: resources, the shell object's RegRead (or the registry read straight),
+// files and their errors, events, clock, number formatting, program launch and message boxes
+// on Win32.
 #include "win32platform.h"
 
 #include "../text.h"
@@ -32,10 +33,15 @@ Win32Platform::~Win32Platform() {
     if (comStarted_) CoUninitialize();
 }
 
-bool Win32Platform::CreateShell() {
-    if (FAILED(CoInitialize(nullptr))) return false;
-    comStarted_ = true;
-    return SUCCEEDED(CoCreateInstance(kShellClass, nullptr, CLSCTX_INPROC_SERVER, kShellInterface,
+bool Win32Platform::CreateShell(ShellClass how) {
+    if (!comStarted_) {
+        if (FAILED(CoInitialize(nullptr))) return false;
+        comStarted_ = true;
+    }
+    CLSID shellClass = kShellClass;
+    WCHAR progId[] = L"WScript.Shell";
+    if (how == ShellClass::ProgId && FAILED(CLSIDFromProgID(progId, &shellClass))) return false;
+    return SUCCEEDED(CoCreateInstance(shellClass, nullptr, CLSCTX_INPROC_SERVER, kShellInterface,
                                       reinterpret_cast<void**>(&shell_)));
 }
 
@@ -66,6 +72,22 @@ bool Win32Platform::RegRead(const char* path, char* value, size_t capacity) {
     return ok;
 }
 
+bool Win32Platform::ReadMachineValue(const char* key, const char* name, char* value,
+                                     size_t capacity) {
+    HKEY opened;
+    LONG status = RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_QUERY_VALUE, &opened);
+    if (status != ERROR_SUCCESS) {
+        SetLastError(static_cast<DWORD>(status));
+        return false;
+    }
+    DWORD type = 0, size = static_cast<DWORD>(capacity - 1);
+    status = RegQueryValueExA(opened, name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+    RegCloseKey(opened);
+    if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return false;
+    value[size] = '\0'; // the stored text need not end in a NUL
+    return value[0] != '\0';
+}
+
 bool Win32Platform::LoadResource(const char* type, uint16_t id, Resource& out) {
     HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(id), type);
     if (!found) return false;
@@ -93,18 +115,35 @@ FileHandle* Win32Platform::OpenFile(const char* path) {
 
 bool Win32Platform::WriteFile(FileHandle* file, const uint8_t* data, uint32_t size) {
     DWORD written = 0;
-    return ::WriteFile(ToHandle(file), data, size, &written, nullptr) && written == size;
+    if (!::WriteFile(ToHandle(file), data, size, &written, nullptr)) return false;
+    if (written == size) return true;
+    SetLastError(ERROR_DISK_FULL); // a short write leaves no error of its own
+    return false;
 }
 
 bool Win32Platform::TruncateFile(FileHandle* file) {
     return SetEndOfFile(ToHandle(file)) != 0;
 }
 
-void Win32Platform::CloseFile(FileHandle* file) {
-    CloseHandle(ToHandle(file));
+bool Win32Platform::CloseFile(FileHandle* file) {
+    return CloseHandle(ToHandle(file)) != 0;
+}
+
+void Win32Platform::ErrorText(char* out, size_t capacity) {
+    DWORD code = GetLastError();
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                             code, 0, out, static_cast<DWORD>(capacity), nullptr);
+    while (n && (out[n - 1] == '\r' || out[n - 1] == '\n' || out[n - 1] == ' ')) out[--n] = '\0';
+    if (n) return;
+    char number[12];
+    IntToText(static_cast<int32_t>(code), number);
+    CopyText(out, capacity, "Error ");
+    AppendText(out, capacity, number);
+    AppendText(out, capacity, ".");
 }
 
 void Win32Platform::ProcessEvents() {
+    splash_.PaintChanged();
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&msg);
@@ -121,20 +160,23 @@ void Win32Platform::Sleep(uint32_t milliseconds) {
 }
 
 bool Win32Platform::FormatWhole(int32_t value, char* out, size_t capacity) {
-    char digits[12], decimal[8], thousand[8], grouping[16], number[4];
+    if (!formatRead_) {
+        char grouping[16], number[4];
+        GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_ILZERO, number, sizeof number);
+        format_.LeadingZero = static_cast<UINT>(number[0] - '0');
+        GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_INEGNUMBER, number, sizeof number);
+        format_.NegativeOrder = static_cast<UINT>(number[0] - '0');
+        GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SGROUPING, grouping, sizeof grouping);
+        format_.Grouping = GroupSize(grouping);
+        GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, decimal_, sizeof decimal_);
+        GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, thousand_, sizeof thousand_);
+        format_.lpDecimalSep = decimal_;
+        format_.lpThousandSep = thousand_;
+        formatRead_ = true;
+    }
+    char digits[12];
     IntToText(value, digits);
-    NUMBERFMTA format = {};
-    GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_ILZERO, number, sizeof number);
-    format.LeadingZero = static_cast<UINT>(number[0] - '0');
-    GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_INEGNUMBER, number, sizeof number);
-    format.NegativeOrder = static_cast<UINT>(number[0] - '0');
-    GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SGROUPING, grouping, sizeof grouping);
-    format.Grouping = GroupSize(grouping);
-    GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, decimal, sizeof decimal);
-    GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, thousand, sizeof thousand);
-    format.lpDecimalSep = decimal;
-    format.lpThousandSep = thousand;
-    if (GetNumberFormatA(LOCALE_USER_DEFAULT, 0, digits, &format, out, static_cast<int>(capacity)))
+    if (GetNumberFormatA(LOCALE_USER_DEFAULT, 0, digits, &format_, out, static_cast<int>(capacity)))
         return true;
     return CopyText(out, capacity, digits);
 }
@@ -153,6 +195,10 @@ bool Win32Platform::Launch(const char* commandLine) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return true;
+}
+
+void Win32Platform::ShowMessage(const char* title, const char* text) {
+    MessageBoxA(nullptr, text, title, MB_OK | MB_ICONSTOP | MB_SETFOREGROUND);
 }
 
 } // namespace setup

@@ -129,6 +129,15 @@ TEST(Registry, NamesThatWouldTearTheFileAreRefused) {
     EXPECT_FALSE(r.reg.KeyExists("HKCU\\Software\\New")) << "nothing of the refused write stays";
 }
 
+TEST(Registry, AValueOfMoreThan16300BytesIsRefused) {
+    Reg r;
+    r.reg.Write("HKCU\\Software", "v", RegValue::String(std::string(16299, '1'))); // and its NUL
+    EXPECT_THROW(r.reg.Write("HKCU\\Software", "v", RegValue::String(std::string(16300, '1'))),
+                 Error);
+    EXPECT_EQ(r.reg.Read("HKCU\\Software", "v")->AsString().size(), 16299u)
+        << "the refused write leaves the stored value";
+}
+
 TEST(Registry, ImportAppliesAReadableRegFile) {
     Reg r;
     r.reg.Write("HKCU\\Software\\Old", "x", RegValue::String("1"));

@@ -3,6 +3,7 @@
 # on the open page.
 open C:\Program Files\Calyras Webview Setup
 click aShowHelp
+attr document css.backgroundColor
 attr Page1 css.backgroundColor
 attr Page1c css.backgroundColor
 click lnkP5
@@ -13,6 +14,7 @@ attr Page2c css.backgroundColor
 click button:Back
 click button:Close
 click aShowHelp
+attr document css.backgroundColor
 attr Page1 css.backgroundColor
 attr Page1c css.backgroundColor
 click lnkP5

@@ -50,7 +50,8 @@ attr cbFolderMRUMax value
 click ContP13
 attr cbFolderPreviewMax value
 boxes
-# Odd texts, stored while the dialog is open: the next visit shows them as they are.
+# Odd texts, stored while the dialog is open: the next visit shows them as they are. A
+# template value in another case, or missing, leaves its box unchecked.
 setreg HKCU\Software\Tolvane\FolderHtt\FolderMRUMax many
 setreg HKCU\Software\Tolvane\FolderHtt\FolderPreviewMax 40000
 setreg HKCU\Software\Tolvane\FolderHtt\BytesToRead " 1e2 "
@@ -61,6 +62,7 @@ setreg HKCU\Software\Tolvane\FolderHtt\AutoSize Yes
 setreg HKCU\Software\Tolvane\FolderHtt\SmartSize No
 setreg HKCR\Directory\ShellEx\ExtShellFolderViews\{5984FFE0-28D4-11CF-AE66-08002B2E1262}\PersistMoniker file://%webdir%\calyra.htt
 setreg HKCR\CLSID\{20D04FE0-3AEA-1069-A2D8-08002B30309D}\shellex\ExtShellFolderViews\{5984FFE0-28D4-11CF-AE66-08002B2E1262}\PersistMoniker FILE://%WEBDIR%\CALYRA.HTT
+delreg HKCR\SysRootFolder\ShellEx\ExtShellFolderViews\{5984FFE0-28D4-11CF-AE66-08002B2E1262}\PersistMoniker
 click button:Back
 click lnkP6
 attr cbDirDefault checked

@@ -39,7 +39,7 @@ TEST_P(SetupPage, AnswersMatch) {
         ASSERT_EQ(setupPlatform.launched().size(), 1u);
 
         webview::MachinePlatform platform(m);
-        webview::Interpreter in(platform, out, kDir);
+        webview::CommandRunner in(platform, out, kDir);
         in.setup = [&](const std::vector<std::string>& a, std::string& e) {
             return platform.Setup(a, e);
         };

@@ -3,6 +3,7 @@
 #ifndef TESTS_SETUP_FAKE_PLATFORM_H
 #define TESTS_SETUP_FAKE_PLATFORM_H
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -23,7 +24,7 @@ struct FakeFile {
 class FakePlatform final : public Platform {
   public:
     // What the test sets up.
-    bool shellAvailable = true;
+    bool classIdRegistered = true, progIdRegistered = true;
     std::optional<std::string> programFiles = std::string("C:\\Program Files");
     std::map<uint16_t, std::vector<uint8_t>> resources;
     std::map<std::string, uint32_t> folders = {{"C:\\Program Files", 0}};
@@ -37,22 +38,31 @@ class FakePlatform final : public Platform {
     std::vector<std::string> log;
     std::vector<std::string> label6, label8; // every text each label was set to
     std::vector<std::string> launched;
+    std::vector<std::string> messages; // "title|text" of each message box
     std::set<std::string> created;
     uint32_t markTicks = 0, unloadTicks = 0;
     bool markTaken = false;
     int openFiles = 0;
     size_t writes = 0;
 
-    bool CreateShell() override { return shellAvailable; }
+    bool CreateShell(ShellClass how) override {
+        bool byClassId = how == ShellClass::ClassId;
+        log.push_back(byClassId ? "shell classid" : "shell progid");
+        return byClassId ? classIdRegistered : progIdRegistered;
+    }
     bool RegRead(const char* path, char* value, size_t capacity) override {
         log.push_back(std::string("regread ") + path);
-        if (!programFiles || programFiles->size() + 1 > capacity) return false;
-        std::strcpy(value, programFiles->c_str());
-        return true;
+        return ProgramFiles(value, capacity);
+    }
+    bool ReadMachineValue(const char* key, const char* name, char* value,
+                          size_t capacity) override {
+        log.push_back(std::string("regquery ") + key + " " + name);
+        return ProgramFiles(value, capacity);
     }
     bool LoadResource(const char* type, uint16_t id, Resource& out) override {
         auto it = resources.find(id);
-        if (std::strcmp(type, "CUSTOM") != 0 || it == resources.end()) return false;
+        if (std::strcmp(type, "CUSTOM") != 0 || it == resources.end())
+            return Fail("The specified resource name cannot be found in the image file."), false;
         out.data = it->second.data();
         out.size = static_cast<uint32_t>(it->second.size());
         return true;
@@ -80,9 +90,14 @@ class FakePlatform final : public Platform {
     FileHandle* OpenFile(const char* path) override {
         std::string p = path;
         auto slash = p.rfind('\\');
-        if (slash == std::string::npos || !folders.count(p.substr(0, slash))) return nullptr;
+        if (slash == std::string::npos || !folders.count(p.substr(0, slash)))
+            return Fail("The system cannot find the path specified."), nullptr;
         auto it = files.find(p);
-        if (it != files.end() && (it->second.readOnly || it->second.locked)) return nullptr;
+        if (it != files.end() && it->second.readOnly) return Fail("Access is denied."), nullptr;
+        if (it != files.end() && it->second.locked)
+            return Fail("The process cannot access the file because it is being used by another "
+                        "process."),
+                   nullptr;
         ++openFiles;
         return reinterpret_cast<FileHandle*>(new Open{&files[p], 0});
     }
@@ -97,6 +112,7 @@ class FakePlatform final : public Platform {
         if (bytes.size() < open->position + n) bytes.resize(open->position + n);
         if (n) std::memcpy(bytes.data() + open->position, data, n);
         open->position += n;
+        if (n != size) Fail("There is not enough space on the disk.");
         return n == size;
     }
     bool TruncateFile(FileHandle* handle) override {
@@ -104,9 +120,13 @@ class FakePlatform final : public Platform {
         open->file->data.resize(open->position);
         return true;
     }
-    void CloseFile(FileHandle* handle) override {
+    bool CloseFile(FileHandle* handle) override {
         delete reinterpret_cast<Open*>(handle);
         --openFiles;
+        return true;
+    }
+    void ErrorText(char* out, size_t capacity) override {
+        std::snprintf(out, capacity, "%s", lastError.c_str());
     }
     void ProcessEvents() override { log.push_back("events"); }
     uint32_t Ticks() override {
@@ -136,6 +156,19 @@ class FakePlatform final : public Platform {
     void UnloadSplash() override {
         unloadTicks = ticks;
         log.push_back("unload");
+    }
+    void ShowMessage(const char* title, const char* text) override {
+        messages.push_back(std::string(title) + "|" + text);
+        log.push_back("message");
+    }
+
+  private:
+    std::string lastError = "The operation completed successfully.";
+    void Fail(const char* why) { lastError = why; }
+    bool ProgramFiles(char* value, size_t capacity) {
+        if (!programFiles || programFiles->size() + 1 > capacity) return false;
+        std::strcpy(value, programFiles->c_str());
+        return true;
     }
 };
 

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "catalogue.h"
 #include "machineplatform.h"
@@ -65,6 +68,27 @@ TEST_F(MachineSetup, NoProgramFilesValueWritesNothing) {
         "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir");
     EXPECT_TRUE(Run().empty());
     EXPECT_FALSE(machine::Machine::Open(dir_)->files().FolderExists(kFolder));
+}
+
+// calyra-setup on a machine whose setup folder is a link out of it: nothing is written
+// outside, the message names the files, and the exit status says they were not written.
+TEST_F(MachineSetup, CommandFailsWhenTheSetupFolderLeadsOut) {
+    machine::Machine::Open(dir_);
+    std::string outside = dir_ + "/outside";
+    ASSERT_EQ(mkdir(outside.c_str(), 0755), 0);
+    std::string link = dir_ + "/drive_c/Program Files/Calyras Webview Setup";
+    ASSERT_EQ(symlink(outside.c_str(), link.c_str()), 0);
+    std::string command = std::string("'") + CALYRA_SETUP_COMMAND + "' --machine '" + dir_ +
+                          "' --exe '" + CALYRA_SETUP_EXE + "' --fast >/dev/null 2>'" + dir_ +
+                          "/err'";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kExitFilesNotWritten);
+    std::string err = ReadHostFile(dir_ + "/err");
+    for (const PayloadEntry& e : kCatalogue)
+        EXPECT_NE(err.find(std::string(e.fileName) + ": Access is denied."), std::string::npos)
+            << err;
+    EXPECT_EQ(rmdir(outside.c_str()), 0) << "something was written outside the machine";
 }
 
 } // namespace

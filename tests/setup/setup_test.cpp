@@ -44,9 +44,29 @@ std::string Path(const char* name) {
     return kFolder + "\\" + name;
 }
 
+// ExtractFile into the setup folder; why it failed goes to *why.
+bool Extract(FakePlatform& p, frmSplash& form, int16_t id, const char* name, int16_t ordinal,
+             std::string* why = nullptr) {
+    char reason[kReasonCapacity] = "";
+    bool ok = ExtractFile(p, form, kFolder.c_str(), id, name, ordinal, reason, sizeof reason);
+    if (why) *why = reason;
+    return ok;
+}
+
+const std::string kTitle = "Calyra's Webview Setup";
+
+// The message that names the files not written, as the user reads it.
+std::string NotWrittenMessage(const std::vector<std::string>& lines) {
+    std::string text =
+        kTitle + "|Setup could not write these files to the folder\r\n" + kFolder + ":\r\n";
+    for (const std::string& line : lines) text += "\r\n" + line;
+    return text + "\r\n\r\nClose any program that may be using them, and then run Setup again.";
+}
+
 TEST(SetupRun, WritesTheSevenFilesIntoTheReadOnlyFolderAndOpensIt) {
     FakePlatform p = WithPayload();
-    RunSetup(p);
+    EXPECT_EQ(RunSetup(p), kExitInstalled);
+    EXPECT_TRUE(p.messages.empty());
 
     ASSERT_TRUE(p.folders.count(kFolder));
     EXPECT_EQ(p.folders[kFolder], kAttrReadOnly);
@@ -58,7 +78,8 @@ TEST(SetupRun, WritesTheSevenFilesIntoTheReadOnlyFolderAndOpensIt) {
     EXPECT_EQ(p.openFiles, 0);
     ASSERT_EQ(p.launched.size(), 1u);
     EXPECT_EQ(p.launched[0], "Explorer.exe /n,\"" + kFolder + "\"");
-    EXPECT_EQ(p.log.front(), "show");
+    EXPECT_EQ(p.log[0], "shell classid");
+    EXPECT_EQ(p.log[1], "show");
     EXPECT_EQ(p.log.back(), "launch");
     EXPECT_EQ(p.log[p.log.size() - 2], "unload");
 }
@@ -71,7 +92,7 @@ TEST(SetupRun, WindowShowsOrdinalsAndPercentagesInOrder) {
     EXPECT_EQ(p.label6, ordinals);
 
     // Per file: the ordinal, one pass of events, then each new percentage followed by events.
-    std::vector<std::string> expected = {"show", "events"};
+    std::vector<std::string> expected = {"shell classid", "show", "events"};
     expected.push_back(std::string("regread ") + kProgramFilesValue);
     for (const PayloadEntry& e : kCatalogue) {
         expected.push_back("label6 " + std::to_string(e.ordinal));
@@ -97,7 +118,7 @@ TEST(SetupRun, PercentageStepsMatchTheBytewiseSequence) {
         p.folders[kFolder] = 0;
         p.resources[101] = Bytes(size, 7);
         frmSplash form(p);
-        ExtractFile(p, form, kFolder.c_str(), 101, "x.bin", 1);
+        EXPECT_TRUE(Extract(p, form, 101, "x.bin", 1));
         EXPECT_EQ(p.label8, ExpectedPercentages(size)) << size;
         EXPECT_EQ(p.files[Path("x.bin")].data, p.resources[101]) << size;
         EXPECT_EQ(std::string(form.Label8.Text()), "100%");
@@ -118,12 +139,17 @@ TEST(SetupRun, SecondRunRewritesExistingFilesAndCutsLongerOnes) {
     EXPECT_EQ(p.launched.size(), 1u);
 }
 
-TEST(SetupRun, UnwritableTargetsAreSkippedWithTheLabelUnchanged) {
+TEST(SetupRun, UnwritableTargetsAreSkippedWithTheLabelUnchangedAndNamedAtTheEnd) {
     FakePlatform p = WithPayload();
     p.folders[kFolder] = 0;
     p.files[Path("Desktop.ini")] = {std::vector<uint8_t>(3, 1), true, false}; // read-only
     p.files[Path("Install.htt")] = {std::vector<uint8_t>(3, 2), false, true}; // locked
-    RunSetup(p);
+    EXPECT_EQ(RunSetup(p), kExitFilesNotWritten);
+    EXPECT_EQ(p.messages,
+              std::vector<std::string>{NotWrittenMessage(
+                  {"Desktop.ini: Access is denied.",
+                   "Install.htt: The process cannot access the file because it is being used by "
+                   "another process."})});
 
     EXPECT_EQ(p.files[Path("Desktop.ini")].data, std::vector<uint8_t>(3, 1));
     EXPECT_EQ(p.files[Path("Install.htt")].data, std::vector<uint8_t>(3, 2));
@@ -139,18 +165,73 @@ TEST(SetupRun, UnwritableTargetsAreSkippedWithTheLabelUnchanged) {
     EXPECT_EQ(p.launched.size(), 1u);
 }
 
-TEST(SetupRun, NoProgramFilesPathWritesNothingAnywhere) {
+// The shell object by its class id, else by its program id, else the registry read straight:
+// the first way that works gives the path, and the run goes on the same.
+TEST(SetupRun, FindsProgramFilesTheFirstWayThatWorks) {
+    const std::string regread = std::string("regread ") + kProgramFilesValue;
+    const std::string regquery =
+        "regquery SOFTWARE\\Microsoft\\Windows\\CurrentVersion ProgramFilesDir";
+    const struct {
+        bool classId, progId;
+        std::vector<std::string> lookups;
+    } cases[] = {
+        {true, true, {"shell classid", regread}},
+        {true, false, {"shell classid", regread}},
+        {false, true, {"shell classid", "shell progid", regread}},
+        {false, false, {"shell classid", "shell progid", regquery}},
+    };
+    for (const auto& c : cases) {
+        FakePlatform p = WithPayload();
+        p.classIdRegistered = c.classId;
+        p.progIdRegistered = c.progId;
+        EXPECT_EQ(RunSetup(p), kExitInstalled);
+        std::vector<std::string> lookups;
+        for (const std::string& entry : p.log)
+            if (entry.rfind("shell ", 0) == 0 || entry.rfind("reg", 0) == 0)
+                lookups.push_back(entry);
+        EXPECT_EQ(lookups, c.lookups) << c.classId << c.progId;
+        EXPECT_EQ(p.files[Path("CalyraHelp.html")].data, p.resources[107]);
+        EXPECT_EQ(p.launched.size(), 1u);
+    }
+}
+
+// No Program Files path: nothing written anywhere, nothing launched, and the user is told
+// once the window has gone.
+TEST(SetupRun, NoProgramFilesPathWritesNothingAndSaysSo) {
     for (bool shell : {false, true}) {
         FakePlatform p = WithPayload();
-        p.shellAvailable = shell;
+        p.classIdRegistered = p.progIdRegistered = shell;
         p.programFiles.reset();
-        RunSetup(p);
+        EXPECT_EQ(RunSetup(p), kExitNoProgramFiles);
         EXPECT_TRUE(p.files.empty());
         EXPECT_TRUE(p.created.empty());
         EXPECT_TRUE(p.launched.empty());
-        EXPECT_EQ(p.log.back(), "unload");
+        EXPECT_EQ(p.messages, std::vector<std::string>{
+                                  kTitle + "|Setup could not find the Program Files folder on "
+                                           "this computer.\r\n\r\nNo files have been installed."});
+        ASSERT_GE(p.log.size(), 2u);
+        EXPECT_EQ(p.log[p.log.size() - 2], "unload");
+        EXPECT_EQ(p.log.back(), "message");
         EXPECT_GT(p.unloadTicks - p.markTicks, kMinimumShowMs);
     }
+}
+
+TEST(SetupRun, OneFileFailingAmongSevenIsNamedAndTheFolderStillOpens) {
+    FakePlatform p = WithPayload();
+    p.folders[kFolder] = 0;
+    p.files[Path("Calyra.htt")] = {std::vector<uint8_t>(3, 1), false, true};
+    EXPECT_EQ(RunSetup(p), kExitFilesNotWritten);
+    for (const PayloadEntry& e : kCatalogue)
+        if (e.ordinal != 6) {
+            EXPECT_EQ(p.files[Path(e.fileName)].data, p.resources[e.resourceId]) << e.fileName;
+        }
+    EXPECT_EQ(p.messages, std::vector<std::string>{NotWrittenMessage(
+                              {"Calyra.htt: The process cannot access the file because it is "
+                               "being used by another process."})});
+    // The message comes after the window has gone and before the folder opens.
+    std::vector<std::string> tail(p.log.end() - 3, p.log.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"unload", "message", "launch"}));
+    EXPECT_EQ(p.launched.size(), 1u);
 }
 
 TEST(SetupRun, TrailingBackslashIsKeptUpToTheLaunch) {
@@ -202,12 +283,14 @@ TEST(ExtractFile, EdgeResources) {
     p.folders[kFolder] = 0;
     p.resources[101] = {0x41};
     frmSplash form(p);
-    ExtractFile(p, form, kFolder.c_str(), 101, "one.bin", 1);
+    EXPECT_TRUE(Extract(p, form, 101, "one.bin", 1));
     EXPECT_EQ(p.files[Path("one.bin")].data, std::vector<uint8_t>{0x41});
     EXPECT_TRUE(p.label8.empty());
     EXPECT_STREQ(form.Label8.Text(), " 0%");
 
-    ExtractFile(p, form, kFolder.c_str(), 999, "missing.bin", 2);
+    std::string why;
+    EXPECT_FALSE(Extract(p, form, 999, "missing.bin", 2, &why));
+    EXPECT_EQ(why, "The specified resource name cannot be found in the image file.");
     EXPECT_FALSE(p.files.count(Path("missing.bin")));
     EXPECT_STREQ(form.Label6.Text(), "2");
     EXPECT_EQ(p.openFiles, 0);
@@ -216,11 +299,16 @@ TEST(ExtractFile, EdgeResources) {
 TEST(ExtractFile, FailedWriteKeepsWhatWasWrittenAndClosesTheFile) {
     FakePlatform p = WithPayload();
     p.failWritesAfter = 356 + 1000; // the disk fills during the second file
-    RunSetup(p);
+    EXPECT_EQ(RunSetup(p), kExitFilesNotWritten);
     EXPECT_EQ(p.files[Path("Desktop.ini")].data, p.resources[101]);
     EXPECT_EQ(p.files[Path("Folder.ico")].data.size(), 1000u);
     EXPECT_EQ(p.openFiles, 0);
     EXPECT_EQ(p.launched.size(), 1u);
+    std::vector<std::string> lines;
+    for (const PayloadEntry& e : kCatalogue)
+        if (e.ordinal > 1)
+            lines.push_back(e.fileName + std::string(": There is not enough space on the disk."));
+    EXPECT_EQ(p.messages, std::vector<std::string>{NotWrittenMessage(lines)});
 }
 
 } // namespace

@@ -35,7 +35,9 @@ TEST(Layout, PanesFillTheWindowAndHiddenContentTakesNoRoom) {
     Measures banner = Measure(*doc, "divBanner");
     EXPECT_EQ(banner.clientW, 210);
     EXPECT_EQ(banner.clientH, 600);
-    EXPECT_EQ(banner.scrollH, 600);
+    // A short pane's content is less high than the pane.
+    EXPECT_GT(banner.scrollH, 0);
+    EXPECT_LT(banner.scrollH, 50);
     Measures list = Measure(*doc, "divFilelist");
     EXPECT_EQ(list.clientW, 590);
     EXPECT_EQ(list.clientH, 600);
@@ -47,6 +49,21 @@ TEST(Layout, PanesFillTheWindowAndHiddenContentTakesNoRoom) {
     EXPECT_EQ(banner.clientH, 300);
     EXPECT_GT(banner.scrollH, 500);
     EXPECT_LT(banner.scrollH, 560);
+}
+
+// A height of 100% is the pane's, not the window's: the list fills the lower 30% (143 pixels,
+// as IE's box model counts them, with the padding inside).
+TEST(Layout, PercentHeightsResolveAgainstTheirPane) {
+    auto doc = ParseDocument(
+        "<style>#divBanner { position: absolute; top: 0; width: 100%; height: 70% }\r\n"
+        "#divFilelist { position: absolute; left: 0; top: 70%; height: 30%; padding-top: 5px }\r\n"
+        "#divHalf { height: 50% }</style><body><div id=divBanner><div id=divHalf>x</div></div>"
+        "<div id=divFilelist><object id=FileList width=100% height=100%></object></div></body>");
+    Measures list = Measure(*doc, "FileList", 800, 476);
+    EXPECT_EQ(list.clientW, 800);
+    EXPECT_EQ(list.clientH, 138);
+    EXPECT_EQ(Measure(*doc, "divFilelist", 800, 476).clientH, 143);
+    EXPECT_EQ(Measure(*doc, "divHalf", 800, 476).clientH, 167);
 }
 
 TEST(Layout, TextWrapsAtThePaneWidth) {

@@ -89,7 +89,7 @@ TEST(Robustness, GarbageCommandsAreReportedNotFatal) {
     MemoryPlatform m;
     test::FillMachine(m);
     std::ostringstream out;
-    Interpreter in(m, out, "/nonexistent");
+    CommandRunner in(m, out, "/nonexistent");
     std::istringstream input(script);
     in.Run(input);
     EXPECT_GT(in.Errors(), 0);

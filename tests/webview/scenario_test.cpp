@@ -43,7 +43,7 @@ TEST_P(Scenario, OutputMatches) {
     {
         auto m = machine::Machine::Open(folder);
         webview::MachinePlatform platform(m);
-        webview::Interpreter in(platform, out, kDir);
+        webview::CommandRunner in(platform, out, kDir);
         in.setup = [&](const std::vector<std::string>& a, std::string& e) {
             return platform.Setup(a, e);
         };

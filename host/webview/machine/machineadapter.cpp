@@ -22,10 +22,13 @@ FileEntry EntryOf(machine::FileSystem& fs, const machine::FileInfo& i) {
     e.size = i.size;
     e.modified = i.modified;
     e.created = i.created;
-    try {
-        e.shortName = fs.ShortName(i.path);
-    } catch (const machine::Error&) {
-        e.shortName = i.name;
+    e.shortName = i.shortName; // a listing brings it; a single entry asks for it
+    if (e.shortName.empty()) {
+        try {
+            e.shortName = fs.ShortName(i.path);
+        } catch (const machine::Error&) {
+            e.shortName = i.name;
+        }
     }
     return e;
 }
@@ -187,6 +190,19 @@ bool MachinePlatform::RegReadTyped(const std::string& path, std::string& type, s
     }
 }
 
+double MachinePlatform::Now() {
+    return m_->clock().Now();
+}
+
+bool MachinePlatform::SetClock(double oleDate) {
+    m_->clock().Set(oleDate);
+    return true;
+}
+
+void MachinePlatform::TimePasses(int64_t ms) {
+    m_->clock().Advance(ms);
+}
+
 // The scenario set-up commands, on the machine's files and registry.
 bool MachinePlatform::Setup(const std::vector<std::string>& a, std::string& error) {
     machine::Machine& m = *m_;
@@ -220,6 +236,12 @@ bool MachinePlatform::Setup(const std::vector<std::string>& a, std::string& erro
             if (!bit || (f[0] != '+' && f[0] != '-'))
                 return error = "expected: attrib PATH +R|-R|+S|-S|+H|-H|+A|-A", false;
             m.files().SetAttributes(a[1], f[0] == '+' ? attr | bit : attr & ~bit);
+        } else if (cmd == "touch") {
+            // touch PATH OLE-DATE created|modified|accessed
+            auto which = a[3] == "created"    ? machine::FileSystem::Date::Created
+                         : a[3] == "accessed" ? machine::FileSystem::Date::Accessed
+                                              : machine::FileSystem::Date::Modified;
+            m.files().SetDate(a[1], which, std::strtod(a[2].c_str(), nullptr));
         } else if (cmd == "del") {
             m.files().DeleteFile(a[1], true);
         } else if (cmd == "setreg") {
@@ -231,6 +253,14 @@ bool MachinePlatform::Setup(const std::vector<std::string>& a, std::string& erro
                 v = machine::RegValue::Dword(uint32_t(std::strtoul(a[2].c_str(), nullptr, 10)));
             }
             m.registry().Write(a[1].substr(0, slash), a[1].substr(slash + 1), v);
+        } else if (cmd == "delreg") {
+            // A path that ends in "\" names a key, which goes with all it holds.
+            size_t slash = a[1].rfind('\\');
+            if (slash == std::string::npos) return error = "expected a registry path", false;
+            std::string key = a[1].substr(0, slash), name = a[1].substr(slash + 1);
+            bool done =
+                name.empty() ? m.registry().DeleteKey(key) : m.registry().DeleteValue(key, name);
+            if (!done) return error = "no registry value " + a[1], false;
         }
         return true;
     } catch (const machine::Error& e) {

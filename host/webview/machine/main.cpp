@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         std::string p = argv[2];
         base = p.find('/') == std::string::npos ? "." : p.substr(0, p.rfind('/'));
     }
-    webview::Interpreter in(platform, std::cout, base);
+    webview::CommandRunner in(platform, std::cout, base);
     in.setup = [&](const std::vector<std::string>& a, std::string& e) {
         return platform.Setup(a, e);
     };

@@ -12,6 +12,8 @@
 
 namespace machine {
 
+class Clock;
+
 enum Attribute : uint32_t {
     kNormal = 0,
     kReadOnly = 1,
@@ -23,8 +25,9 @@ enum Attribute : uint32_t {
 };
 
 struct FileInfo {
-    std::string name; // as stored
-    std::string path; // full Windows path with the stored case: "C:\WINDOWS\Web\Folder.htt"
+    std::string name;      // as stored
+    std::string path;      // full Windows path with the stored case: "C:\WINDOWS\Web\Folder.htt"
+    std::string shortName; // the 8.3 name, given by List (ShortName gives it for one path)
     bool isFolder = false;
     bool isLink = false; // a host symbolic link (leading inside the drive)
     uint32_t attributes = 0;
@@ -60,7 +63,8 @@ class FileSystem {
     std::optional<FileInfo> Stat(std::string_view path) const;
     bool FileExists(std::string_view path) const;
     bool FolderExists(std::string_view path) const;
-    // A folder's entries (files and folders) in the order they were made, as FAT lists them.
+    // A folder's entries (files and folders) in the order they were made, as FAT lists them,
+    // with their short names.
     std::vector<FileInfo> List(std::string_view folder) const;
 
     void SetAttributes(std::string_view path, uint32_t attributes);
@@ -84,6 +88,13 @@ class FileSystem {
     // Creates or replaces (or appends to) a file; 70 if it is read-only. New files get the
     // archive attribute.
     void WriteFile(std::string_view path, std::string_view data, bool append = false);
+
+    // The machine's clock: while it is set, files and folders made or written take their
+    // dates from it. Creation dates are kept beside the store, in dates.txt.
+    void SetClock(const Clock* clock);
+    enum class Date { Created, Modified, Accessed };
+    // Gives an existing file or folder a date; 53 or 76 when it is missing.
+    void SetDate(std::string_view path, Date which, double oleDate);
 
     // 'A' and 'C'; nullopt for other letters.
     std::optional<DriveInfo> Drive(char letter) const;

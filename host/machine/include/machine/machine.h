@@ -6,12 +6,14 @@
 //   <folder>/machine.ini      where drive C: is, when not <folder>/drive_c
 //   <folder>/registry.reg     the registry
 //   <folder>/attributes.txt   attributes that the drive's file system does not keep
+//   <folder>/dates.txt        creation dates that it does not keep
 //   <folder>/drive_c/         drive C:
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "machine/clock.h"
 #include "machine/error.h"
 #include "machine/files.h"
 #include "machine/registry.h"
@@ -33,6 +35,8 @@ class Machine {
 
     Registry& registry() { return *registry_; }
     FileSystem& files() { return *files_; }
+    // The time of day of this run (not kept in the folder); files take their dates from it.
+    Clock& clock() { return clock_; }
     const std::string& folder() const { return folder_; }
 
     // Where Windows ME keeps its folders on this machine.
@@ -47,6 +51,7 @@ class Machine {
     std::string folder_;
     std::unique_ptr<Registry> registry_;
     std::unique_ptr<FileSystem> files_;
+    Clock clock_;
 };
 
 // The type text Explorer shows for an entry ("Text Document", "File Folder", "ZZZ File"),

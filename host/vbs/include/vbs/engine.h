@@ -57,6 +57,9 @@ class Host {
     virtual std::shared_ptr<Object> CreateObject(const std::string& progId);
     // GetObject(path, progId): nullptr gives error 429.
     virtual std::shared_ptr<Object> GetObject(const std::string& path, const std::string& progId);
+    // The local date and time for Now, Date, Time and Timer, as an OLE date to the
+    // millisecond. The default reads the system's clock.
+    virtual double Now();
 };
 
 // Budgets that end a runaway script. 0 means no limit. Exceeding maxSteps ends the script with

@@ -14,19 +14,22 @@
 
 namespace webview {
 
-class Interpreter {
+struct RunnerState;
+
+// Runs the commands of a file or a terminal against one Explorer window.
+class CommandRunner {
   public:
     // baseDir: where `import` finds host files (the command file's folder).
-    Interpreter(Platform& p, std::ostream& out, std::string baseDir = ".");
-    ~Interpreter();
+    CommandRunner(Platform& p, std::ostream& out, std::string baseDir = ".");
+    ~CommandRunner();
 
     // Runs every line of the input. Returns the number of bad lines.
     int Run(std::istream& in);
     // Runs one line; false at the end of the input.
     bool Step();
-    int Errors() const { return errors_; }
-    Window* window() { return window_.get(); }
-    HostUI& ui() { return ui_; }
+    int Errors() const;
+    Window* window();
+    HostUI& ui();
     // An interactive run: the window's clock follows the wall clock between commands.
     bool realTime = false;
     // Writable machine operations for setting up scenarios (files, attributes, registry).
@@ -35,20 +38,7 @@ class Interpreter {
   private:
     void Execute(const std::string& line);
     void CatchUp();
-    void Bad(const std::string& what);
-    void Answer(const std::string& text);
-    Window& Active();
-    Platform& p_;
-    std::ostream& out_;
-    std::string base_;
-    std::istream* in_ = nullptr;
-    HostUI ui_;
-    std::unique_ptr<Window> window_;
-    WindowOptions options_;
-    int line_ = 0;
-    int errors_ = 0;
-    int64_t lastWall_ = 0;
-    size_t boxesRead_ = 0, machineRunsRead_ = 0, ownRunsRead_ = 0;
+    std::unique_ptr<RunnerState> s_;
 };
 
 // Splits a command line into words; "double quotes" group words, "" inside them is a quote.

@@ -68,6 +68,12 @@ class Platform {
     virtual bool RegKeyExists(const std::string&) { return false; }
     // What pages ran through the machine's objects (Run, RefreshMenu), oldest first.
     virtual std::vector<std::string> Runs() { return {}; }
+    // The machine's clock as a local OLE date: scripts read it, files take their dates from
+    // it. It follows the wall clock until it is set; a set clock moves as time passes in the
+    // window. The default cannot be set.
+    virtual double Now();
+    virtual bool SetClock(double) { return false; }
+    virtual void TimePasses(int64_t) {}
 };
 
 // Path helpers for Windows paths: case ignored, "\" separated.

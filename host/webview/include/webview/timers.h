@@ -27,8 +27,11 @@ class Timers {
     size_t Pending() const { return queue_.size(); }
     // When the next timer falls due, or -1.
     int64_t NextDue() const;
+    // Told how far Advance moves the clock, before the timers that then fall due run.
+    std::function<void(int64_t ms)> passed;
 
   private:
+    void MoveTo(int64_t t);
     struct Timer {
         int handle;
         int64_t interval;

@@ -27,7 +27,11 @@ class MachinePlatform : public Platform {
     bool RegReadTyped(const std::string& path, std::string& type, std::string& out) override;
     bool RegKeyExists(const std::string& key) override;
     std::vector<std::string> Runs() override { return *runs_; }
-    // The set-up commands of the webview command (file, mkdir, attrib, setreg) on the machine.
+    double Now() override;
+    bool SetClock(double oleDate) override;
+    void TimePasses(int64_t ms) override;
+    // The set-up commands of the webview command (file, mkdir, attrib, setreg, touch) on the
+    // machine.
     bool Setup(const std::vector<std::string>& args, std::string& error);
 
   private:
