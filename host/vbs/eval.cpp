@@ -1,5 +1,6 @@
 // Expression evaluation: names, members, calls, indexing and assignment targets.
 #include <cstring>
+#include <new>
 
 #include "convert.h"
 #include "errors.h"
@@ -26,19 +27,6 @@ void ObjectRequired(const Expr* base) {
 }
 
 // --- arguments ---
-
-void ArgPack::Resize(size_t count) {
-    n = count;
-    if (n > kInline) {
-        bigTmp.reset(new Value[n]);
-        bigPtr.reset(new Value*[n]);
-        tmp = bigTmp.get();
-        ptr = bigPtr.get();
-    } else {
-        tmp = inlineTmp;
-        ptr = inlinePtr;
-    }
-}
 
 void Interp::BuildArgs(Frame& f, const std::vector<ExprP>& es, ArgPack& pk, bool byRef) {
     pk.Resize(es.size());
@@ -372,6 +360,15 @@ bool Interp::EvalCond(Frame& f, const Expr* e) {
 // --- assignment ---
 
 void Interp::Assign(Frame& f, const Expr* t, const Value& in, bool isSet) {
+    // The common case first: a number or the like into a local variable.
+    if (!isSet && t->kind == EK::Name && t->scope == Scope::Local && !t->hasArgs &&
+        !in.isObject() && !in.isString()) {
+        Value* p = f.ref[t->slot];
+        if (!p->isArray() || !p->array()->locked) {
+            *p = in;
+            return;
+        }
+    }
     Value v;
     if (isSet) {
         if (!in.isObject()) Fail(kObjectRequired);
@@ -380,8 +377,8 @@ void Interp::Assign(Frame& f, const Expr* t, const Value& in, bool isSet) {
         v = in.isObject() ? Deref(in) : in;
     }
     if (v.isString()) {
-        CheckSize(v.str().size());
-        Charge(v.str().size());
+        CheckSize(v.view().size());
+        Charge(v.TakeUncharged());
     }
     ArgPack pk;
     switch (t->kind) {

@@ -35,35 +35,6 @@ Raised ToRaised(const ScriptError& e, const Stmt& s, const Frame& f) {
 
 } // namespace
 
-// s = s & x appends to the string in place, so that building a text piece by piece stays
-// linear in its length.
-bool Interp::AppendInPlace(Frame& f, const Stmt& s) {
-    const Expr* t = s.target.get();
-    const Expr* v = s.value.get();
-    if (v->kind != EK::Binary || v->op != Op::Cat || t->kind != EK::Name || t->hasArgs)
-        return false;
-    const Expr* l = v->obj.get();
-    if (l->kind != EK::Name || l->hasArgs || l->scope != t->scope || !SameName(l->name, t->name))
-        return false;
-    if (t->scope != Scope::Local && t->scope != Scope::Field && t->scope != Scope::Unresolved)
-        return false;
-    Value* p = VarRef(f, t, false);
-    if (!p || !p->isString()) return false;
-    Value rhs = EvalValue(f, v->rhs.get());
-    // The right side may have changed or replaced the variable: look again.
-    p = VarRef(f, t, false);
-    if (!p || !p->isString()) {
-        Assign(f, t, Concat(p ? *p : Value(), rhs), false);
-        return true;
-    }
-    if (rhs.isNull()) return true;
-    std::string more = rhs.isString() ? rhs.str() : ToStr(rhs);
-    CheckSize(p->str().size() + more.size());
-    Charge(more.size());
-    p->mutableString()->append(more);
-    return true;
-}
-
 Flow Interp::ExecBlock(Frame& f, const Block& b) {
     for (const StmtP& sp : b) {
         const Stmt& s = *sp;
@@ -111,7 +82,6 @@ bool CondOrResume(Interp& in, Frame& f, const Expr* e, const Stmt& s) {
 Flow Interp::Exec(Frame& f, const Stmt& s) {
     switch (s.kind) {
     case SK::Assign:
-        if (AppendInPlace(f, s)) return Flow::Normal;
         Assign(f, s.target.get(), Eval(f, s.value.get()), false);
         return Flow::Normal;
     case SK::SetRef:

@@ -22,10 +22,13 @@ FileEntry EntryOf(machine::FileSystem& fs, const machine::FileInfo& i) {
     e.size = i.size;
     e.modified = i.modified;
     e.created = i.created;
-    try {
-        e.shortName = fs.ShortName(i.path);
-    } catch (const machine::Error&) {
-        e.shortName = i.name;
+    e.shortName = i.shortName; // a listing brings it; a single entry asks for it
+    if (e.shortName.empty()) {
+        try {
+            e.shortName = fs.ShortName(i.path);
+        } catch (const machine::Error&) {
+            e.shortName = i.name;
+        }
     }
     return e;
 }

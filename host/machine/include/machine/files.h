@@ -25,8 +25,9 @@ enum Attribute : uint32_t {
 };
 
 struct FileInfo {
-    std::string name; // as stored
-    std::string path; // full Windows path with the stored case: "C:\WINDOWS\Web\Folder.htt"
+    std::string name;      // as stored
+    std::string path;      // full Windows path with the stored case: "C:\WINDOWS\Web\Folder.htt"
+    std::string shortName; // the 8.3 name, given by List (ShortName gives it for one path)
     bool isFolder = false;
     bool isLink = false; // a host symbolic link (leading inside the drive)
     uint32_t attributes = 0;
@@ -62,7 +63,8 @@ class FileSystem {
     std::optional<FileInfo> Stat(std::string_view path) const;
     bool FileExists(std::string_view path) const;
     bool FolderExists(std::string_view path) const;
-    // A folder's entries (files and folders) in the order they were made, as FAT lists them.
+    // A folder's entries (files and folders) in the order they were made, as FAT lists them,
+    // with their short names.
     std::vector<FileInfo> List(std::string_view folder) const;
 
     void SetAttributes(std::string_view path, uint32_t attributes);
