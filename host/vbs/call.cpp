@@ -147,7 +147,7 @@ void Interp::Load(std::unique_ptr<Piece> piece) {
         g.v = Value();
     }
     for (auto& s : piece->top->body)
-        if (s->kind == SK::Dim)
+        if (s->kind == StmtKind::Dim)
             for (auto& d : s->items) Define(d.name);
     pieces.push_back(std::move(piece));
 }

@@ -207,7 +207,7 @@ Value Interp::EvalText(Frame* scope, const std::string& text) {
     Proc* top = piece->top.get();
     std::function<void(Expr*)> keys = [&](Expr* x) {
         if (!x) return;
-        if (x->kind == EK::Name) x->key = UpperName(x->name);
+        if (x->kind == ExprKind::Name) x->key = UpperName(x->name);
         keys(x->obj.get());
         keys(x->rhs.get());
         for (auto& a : x->args) keys(a.get());
