@@ -7,7 +7,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <tuple>
 #include <unistd.h>
 
@@ -382,11 +381,7 @@ std::optional<DriveInfo> FileSystem::Drive(char letter) const {
     if (letter != 'C') return std::nullopt;
     d.fileSystem = "FAT32";
     d.serial = 0x2A5C11E4;
-    struct statvfs vs;
-    if (::statvfs(impl_->root.c_str(), &vs) == 0) {
-        d.totalBytes = static_cast<double>(vs.f_blocks) * static_cast<double>(vs.f_frsize);
-        d.freeBytes = static_cast<double>(vs.f_bavail) * static_cast<double>(vs.f_frsize);
-    }
+    impl_->Space(d.totalBytes, d.freeBytes);
     return d;
 }
 

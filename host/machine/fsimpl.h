@@ -69,6 +69,7 @@ struct FileSystem::Impl {
     std::unique_ptr<Attributes> attrs;
     std::unique_ptr<DateStore> dates;
     const Clock* clock = nullptr;
+    std::string iniFile; // machine.ini, with the drive's size and free space
 
     // Short names are made for a whole folder at once and kept while the folder stays as it
     // was (see KeepShortNames).
@@ -88,6 +89,7 @@ struct FileSystem::Impl {
     FileInfo Info(const Located& at) const;
     FileInfo Info(const Located& at, const HostStat& hs) const;
     uint32_t AttributesOf(const Located& at) const;
+    void Space(double& total, double& free) const;
     // What a set clock gives an entry just made (made) or written: the dates of now; a copy
     // keeps its modification date.
     void Stamp(const std::string& host, bool made, bool keepModified = false) const;
