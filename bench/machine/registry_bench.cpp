@@ -1,8 +1,14 @@
-// Registry speed: one value read on an open machine (microseconds), and opening a machine
-// whose registry holds 10,000 keys (within 50 ms).
+// Registry speed: one value read on an open machine; one write and the 17 writes that Install
+// makes, on the default registry and on registries of 10,000 and 100,000 keys; opening a
+// machine at those sizes (time, the heap it keeps, the peak memory of the machine command).
 #include <cstdlib>
 #include <filesystem>
+#include <malloc.h>
+#include <map>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +19,48 @@ namespace {
 std::string NewFolder() {
     std::string t = (std::filesystem::temp_directory_path() / "machine-bench-XXXXXX").string();
     return mkdtemp(t.data());
+}
+
+// A machine whose registry holds the default and keys more keys, made once for each size.
+const std::string& MachineWithKeys(int keys) {
+    static std::map<int, std::string> made;
+    auto it = made.find(keys);
+    if (it != made.end()) return it->second;
+    std::string dir = NewFolder();
+    auto m = machine::Machine::Open(dir);
+    std::string reg = "REGEDIT4\n\n";
+    for (int i = 0; i < keys; ++i) {
+        reg += "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Bench\\Group" + std::to_string(i / 100) + "\\Key" +
+               std::to_string(i) + "]\n";
+        reg += "@=\"default " + std::to_string(i) + "\"\n\"Number\"=dword:0000002a\n";
+        reg += "\"Path\"=\"C:\\\\Program Files\\\\Bench\\\\" + std::to_string(i) + "\"\n\n";
+    }
+    if (keys) m->registry().Import(reg);
+    if (made.empty())
+        std::atexit([] {
+            for (auto& [n, d] : made) std::filesystem::remove_all(d);
+        });
+    return made[keys] = dir;
+}
+
+size_t HeapInUse() {
+    struct mallinfo2 mi = mallinfo2();
+    return mi.uordblks + mi.hblkhd;
+}
+
+// The peak resident memory of the machine command reading one value, in MB. A child forked
+// from this big process starts with its pages counted, so a fresh copy of this program runs
+// the command and tells its peak (see main).
+double CommandPeakMB(const std::string& dir) {
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string cmd = "'" + self + "' --peak-of " MACHINE_COMMAND " '" + dir +
+                      "' reg read 'HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\"
+                      "ProgramFilesDir'";
+    FILE* p = popen(cmd.c_str(), "r");
+    double kb = 0;
+    if (p && fscanf(p, "%lf", &kb) != 1) kb = 0;
+    if (p) pclose(p);
+    return kb / 1024.0;
 }
 
 void RegistryRead(benchmark::State& state) {
@@ -28,38 +76,56 @@ void RegistryRead(benchmark::State& state) {
 }
 BENCHMARK(RegistryRead)->Unit(benchmark::kMicrosecond);
 
+// Arguments: extra keys, writes an iteration makes.
 void RegistryWrite(benchmark::State& state) {
-    std::string dir = NewFolder();
-    auto m = machine::Machine::Open(dir);
+    auto m = machine::Machine::Open(MachineWithKeys(static_cast<int>(state.range(0))));
     int i = 0;
     for (auto _ : state)
-        m->registry().Write("HKCU\\Software\\Tolvane\\FolderHtt", "ScreenResizeMagicNumX",
-                            machine::RegValue::String(std::to_string(i++)));
-    std::filesystem::remove_all(dir);
+        for (int64_t w = 0; w < state.range(1); ++w)
+            m->registry().Write("HKCU\\Software\\Tolvane\\FolderHtt", "Value" + std::to_string(w),
+                                machine::RegValue::String(std::to_string(i++)));
 }
-BENCHMARK(RegistryWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RegistryWrite)
+    ->ArgsProduct({{0, 10000, 100000}, {1, 17}})
+    ->ArgNames({"keys", "writes"})
+    ->Unit(benchmark::kMillisecond);
 
-void OpenMachineWith10000Keys(benchmark::State& state) {
-    std::string dir = NewFolder();
-    {
-        auto m = machine::Machine::Open(dir);
-        std::string reg = "REGEDIT4\n\n";
-        for (int i = 0; i < 10000; ++i) {
-            reg += "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Bench\\Group" + std::to_string(i / 100) +
-                   "\\Key" + std::to_string(i) + "]\n";
-            reg += "@=\"default " + std::to_string(i) + "\"\n\"Number\"=dword:0000002a\n";
-            reg += "\"Path\"=\"C:\\\\Program Files\\\\Bench\\\\" + std::to_string(i) + "\"\n\n";
-        }
-        m->registry().Import(reg);
-    }
+void OpenMachine(benchmark::State& state) {
+    const std::string& dir = MachineWithKeys(static_cast<int>(state.range(0)));
+    size_t kept = 0;
     for (auto _ : state) {
+        size_t before = HeapInUse();
         auto m = machine::Machine::Open(dir);
-        benchmark::DoNotOptimize(m->registry().Read("HKLM\\SOFTWARE\\Bench\\Group99\\Key9999", ""));
+        benchmark::DoNotOptimize(m->registry().Read("HKLM\\SOFTWARE\\Bench\\Group0\\Key0", ""));
+        kept = HeapInUse() - before;
     }
-    std::filesystem::remove_all(dir);
+    state.counters["heapMB"] = static_cast<double>(kept) / (1024.0 * 1024.0);
+    state.counters["commandMB"] = CommandPeakMB(dir);
 }
-BENCHMARK(OpenMachineWith10000Keys)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenMachine)
+    ->Arg(0)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->ArgName("keys")
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc > 2 && std::string(argv[1]) == "--peak-of") {
+        pid_t pid = fork();
+        if (pid == 0) {
+            if (!freopen("/dev/null", "w", stdout)) _exit(127);
+            execv(argv[2], argv + 2);
+            _exit(127);
+        }
+        int status = 0;
+        struct rusage ru;
+        if (pid < 0 || wait4(pid, &status, 0, &ru) < 0 || status != 0) return 1;
+        printf("%ld\n", ru.ru_maxrss);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

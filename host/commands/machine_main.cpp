@@ -164,10 +164,7 @@ int List(Machine& m, const std::string& folder) {
     FileSystem& fs = m.files();
     std::string path = FromUtf8(folder);
     printf("%s\n", ToUtf8(fs.FullPath(path)).c_str());
-    std::vector<FileInfo> entries = fs.List(path);
-    std::vector<std::string> shortNames = fs.ShortNames(path);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const FileInfo& f = entries[i];
+    for (const FileInfo& f : fs.List(path)) {
         std::string attrs = "-----";
         if (f.attributes & kReadOnly) attrs[0] = 'R';
         if (f.attributes & kHidden) attrs[1] = 'H';
@@ -175,7 +172,7 @@ int List(Machine& m, const std::string& folder) {
         if (f.attributes & kArchive) attrs[3] = 'A';
         if (f.attributes & kDirectory) attrs[4] = 'D';
         std::string size = f.isFolder ? "<DIR>" : std::to_string(f.size);
-        printf("%s  %-12s  %10s  %s  %s\n", attrs.c_str(), ToUtf8(shortNames[i]).c_str(),
+        printf("%s  %-12s  %10s  %s  %s\n", attrs.c_str(), ToUtf8(f.shortName).c_str(),
                size.c_str(), Date(f.modified).c_str(), ToUtf8(f.name).c_str());
     }
     return 0;

@@ -7,7 +7,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <tuple>
 #include <unistd.h>
 
@@ -79,8 +78,9 @@ std::string FileSystem::Impl::FindChild(const std::string& dir, const std::strin
     }
     ::closedir(d);
     if (found.empty() && maybeShort) {
-        for (const auto& [disk, shortName] : ShortNamesIn(dir))
-            if (SameText(shortName, name)) return disk;
+        auto table = ShortNamesIn(dir);
+        auto it = table->byShort.find(Fold(name));
+        if (it != table->byShort.end()) return it->second;
     }
     return found;
 }
@@ -139,8 +139,11 @@ uint32_t FileSystem::Impl::AttributesOf(const Located& at) const {
 }
 
 FileInfo FileSystem::Impl::Info(const Located& at) const {
+    return Info(at, HostStat::Of(at.host));
+}
+
+FileInfo FileSystem::Impl::Info(const Located& at, const HostStat& hs) const {
     FileInfo f;
-    HostStat hs = HostStat::Of(at.host);
     f.name = at.rel.empty() ? "" : at.name;
     f.path = at.win;
     f.isFolder = hs.isDir;
@@ -152,41 +155,83 @@ FileInfo FileSystem::Impl::Info(const Located& at) const {
     return f;
 }
 
-std::vector<std::pair<std::string, std::string>>
-FileSystem::Impl::ShortNamesIn(const std::string& dirHost) const {
-    struct Entry {
-        std::string name;
-        HostStat st;
-    };
-    std::vector<Entry> entries;
-    DIR* d = ::opendir(dirHost.c_str());
-    if (!d) return {};
-    while (dirent* e = ::readdir(d)) {
-        std::string n = e->d_name;
-        if (n == "." || n == "..") continue;
-        entries.push_back({n, HostStat::Of(dirHost + "/" + n)});
-    }
-    ::closedir(d);
-    // FAT hands out numeric tails in the order the entries were made; entries made within
-    // one tick of the host's clock go by name.
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        auto ka = std::make_tuple(a.st.birth.tv_sec, a.st.birth.tv_nsec, a.name);
-        auto kb = std::make_tuple(b.st.birth.tv_sec, b.st.birth.tv_nsec, b.name);
-        return ka < kb;
-    });
-    std::vector<std::string> names;
-    for (const Entry& e : entries) names.push_back(FromUtf8(e.name));
-    std::vector<std::string> shorts = ShortNamesOf(names);
-    std::vector<std::pair<std::string, std::string>> out;
-    for (size_t i = 0; i < entries.size(); ++i) out.emplace_back(entries[i].name, shorts[i]);
-    return out;
+std::string ShortTable::Of(const std::string& disk) const {
+    auto it = byDisk.find(disk);
+    return it == byDisk.end() ? std::string() : it->second;
 }
 
-std::string FileSystem::Impl::ShortNameOf(const std::string& dirHost,
-                                          const std::string& diskName) const {
-    for (const auto& [disk, shortName] : ShortNamesIn(dirHost))
-        if (disk == diskName) return shortName;
-    return "";
+FolderStamp FolderStamp::Of(const std::string& dirHost) {
+    FolderStamp s;
+    struct stat st;
+    if (::stat(dirHost.c_str(), &st) != 0) return s;
+    s.ok = true;
+    s.dev = st.st_dev;
+    s.ino = st.st_ino;
+    s.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.ctimeNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return s;
+}
+
+static int64_t NowNs() {
+    timespec t;
+    clock_gettime(CLOCK_REALTIME, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+bool FileSystem::Impl::ReadFolder(const std::string& dirHost, std::vector<FolderEntry>& out) {
+    out.clear();
+    DIR* d = ::opendir(dirHost.c_str());
+    if (!d) return false;
+    while (dirent* e = ::readdir(d)) {
+        std::string n = e->d_name;
+        if (n != "." && n != "..") out.push_back({n, HostStat::Of(dirHost + "/" + n)});
+    }
+    ::closedir(d);
+    std::sort(out.begin(), out.end(), [](const FolderEntry& a, const FolderEntry& b) {
+        return std::tie(a.st.birth.tv_sec, a.st.birth.tv_nsec, a.disk) <
+               std::tie(b.st.birth.tv_sec, b.st.birth.tv_nsec, b.disk);
+    });
+    return true;
+}
+
+// A host file system stamps a change with a clock of its own granularity (two seconds on
+// FAT), so two changes close together may leave a folder's times as they were. A table is
+// kept only when the folder's last change lies further back than that before the reading.
+static const int64_t kSettledNs = 2000000000;
+
+std::shared_ptr<const ShortTable>
+FileSystem::Impl::KeepShortNames(const std::string& dirHost, const FolderStamp& stamp,
+                                 int64_t readAt, const std::vector<FolderEntry>& entries) const {
+    std::vector<std::string> names;
+    names.reserve(entries.size());
+    for (const FolderEntry& e : entries) names.push_back(FromUtf8(e.disk));
+    std::vector<std::string> shorts = ShortNamesOf(names);
+    auto table = std::make_shared<ShortTable>();
+    table->byDisk.reserve(entries.size());
+    table->byShort.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        table->byDisk.emplace(entries[i].disk, shorts[i]);
+        table->byShort.emplace(shorts[i], entries[i].disk);
+    }
+    if (stamp.ok && std::max(stamp.mtimeNs, stamp.ctimeNs) < readAt - kSettledNs) {
+        std::lock_guard<std::mutex> guard(keptMu);
+        if (kept.size() >= 64) kept.clear();
+        kept[dirHost] = {stamp, table};
+    }
+    return table;
+}
+
+std::shared_ptr<const ShortTable> FileSystem::Impl::ShortNamesIn(const std::string& dirHost) const {
+    int64_t readAt = NowNs();
+    FolderStamp stamp = FolderStamp::Of(dirHost);
+    {
+        std::lock_guard<std::mutex> guard(keptMu);
+        auto it = kept.find(dirHost);
+        if (it != kept.end() && it->second.stamp == stamp) return it->second.table;
+    }
+    std::vector<FolderEntry> entries;
+    ReadFolder(dirHost, entries);
+    return KeepShortNames(dirHost, stamp, readAt, entries);
 }
 
 FileSystem::FileSystem(const std::string& driveC, const std::string& storeFile,
@@ -244,24 +289,16 @@ bool FileSystem::FolderExists(std::string_view path) const {
 std::vector<FileInfo> FileSystem::List(std::string_view folder) const {
     Located at = impl_->Locate(folder);
     if (!at.exists || !at.isDir) throw Error(Err::PathNotFound, "Path not found");
-    std::vector<FileInfo> out;
-    DIR* d = ::opendir(at.host.c_str());
-    if (!d) throw Error(Err::PermissionDenied, "Permission denied");
+    int64_t readAt = NowNs();
+    FolderStamp stamp = FolderStamp::Of(at.host);
+    std::vector<FolderEntry> entries;
+    if (!Impl::ReadFolder(at.host, entries))
+        throw Error(Err::PermissionDenied, "Permission denied");
+    auto shortNames = impl_->KeepShortNames(at.host, stamp, readAt, entries);
     impl_->dates->Refresh();
-    std::vector<std::pair<HostStat, std::string>> entries;
-    while (dirent* e = ::readdir(d)) {
-        std::string n = e->d_name;
-        if (n != "." && n != "..") entries.emplace_back(HostStat::Of(at.host + "/" + n), n);
-    }
-    ::closedir(d);
-    // In the order the entries were made, as a FAT folder lists them (by name within one
-    // tick of the host's clock).
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        return std::make_tuple(a.first.birth.tv_sec, a.first.birth.tv_nsec, a.second) <
-               std::make_tuple(b.first.birth.tv_sec, b.first.birth.tv_nsec, b.second);
-    });
-    for (const auto& entry : entries) {
-        const std::string& n = entry.second;
+    std::vector<FileInfo> out;
+    for (const FolderEntry& entry : entries) {
+        const std::string& n = entry.disk;
         bool ok = true;
         std::string ansi = FromUtf8(n, &ok);
         // Names Windows could not reach are not listed.
@@ -280,13 +317,14 @@ std::vector<FileInfo> FileSystem::List(std::string_view folder) const {
                 continue;
             }
         }
-        HostStat hs = HostStat::Of(child.host);
+        const HostStat& hs = entry.st;
         if (!hs.ok) continue;
         child.exists = true;
         child.isDir = hs.isDir;
         child.mode = hs.mode;
-        out.push_back(impl_->Info(child));
+        out.push_back(impl_->Info(child, hs));
         out.back().isLink = S_ISLNK(st.st_mode);
+        out.back().shortName = shortNames->Of(n);
     }
     return out;
 }
@@ -304,7 +342,7 @@ std::string FileSystem::ShortName(std::string_view path) const {
         throw Error(at.parentExists ? Err::FileNotFound : Err::PathNotFound, "File not found");
     if (at.rel.empty()) return "";
     size_t slash = at.host.rfind('/');
-    return impl_->ShortNameOf(at.host.substr(0, slash), at.host.substr(slash + 1));
+    return impl_->ShortNamesIn(at.host.substr(0, slash))->Of(at.host.substr(slash + 1));
 }
 
 std::string FileSystem::ShortPath(std::string_view path) const {
@@ -318,7 +356,7 @@ std::string FileSystem::ShortPath(std::string_view path) const {
         size_t e = at.rel.find('/', i);
         if (e == std::string::npos) e = at.rel.size();
         std::string disk = at.rel.substr(i, e - i);
-        out += "\\" + impl_->ShortNameOf(host, disk);
+        out += "\\" + impl_->ShortNamesIn(host)->Of(disk);
         host += "/" + disk;
         i = e + 1;
     }
@@ -326,16 +364,8 @@ std::string FileSystem::ShortPath(std::string_view path) const {
 }
 
 std::vector<std::string> FileSystem::ShortNames(std::string_view folder) const {
-    std::vector<FileInfo> entries = List(folder);
-    Located at = impl_->Locate(folder);
-    std::vector<std::pair<std::string, std::string>> all = impl_->ShortNamesIn(at.host);
     std::vector<std::string> out;
-    for (const FileInfo& f : entries) {
-        std::string disk = ToUtf8(f.name), found;
-        for (const auto& [n, shortName] : all)
-            if (n == disk) found = shortName;
-        out.push_back(found);
-    }
+    for (FileInfo& f : List(folder)) out.push_back(std::move(f.shortName));
     return out;
 }
 
@@ -351,11 +381,7 @@ std::optional<DriveInfo> FileSystem::Drive(char letter) const {
     if (letter != 'C') return std::nullopt;
     d.fileSystem = "FAT32";
     d.serial = 0x2A5C11E4;
-    struct statvfs vs;
-    if (::statvfs(impl_->root.c_str(), &vs) == 0) {
-        d.totalBytes = static_cast<double>(vs.f_blocks) * static_cast<double>(vs.f_frsize);
-        d.freeBytes = static_cast<double>(vs.f_bavail) * static_cast<double>(vs.f_frsize);
-    }
+    impl_->Space(d.totalBytes, d.freeBytes);
     return d;
 }
 

@@ -43,6 +43,24 @@ void ReadIni(const std::string& file, std::string& driveC, bool& xattrs) {
     }
 }
 
+// The lines of machine.ini that Open does not write itself (the drive's space).
+std::string OtherIniLines(const std::string& file) {
+    std::string text, out;
+    if (!ReadWholeFile(file, text)) return out;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t e = text.find('\n', i);
+        if (e == std::string::npos) e = text.size();
+        std::string line = text.substr(i, e - i);
+        i = e + 1;
+        if (line.empty() || line[0] == '[' || line.rfind("DriveC=", 0) == 0 ||
+            line.rfind("ExtendedAttributes=", 0) == 0)
+            continue;
+        out += line + "\n";
+    }
+    return out;
+}
+
 } // namespace
 
 Machine::~Machine() = default;
@@ -62,7 +80,7 @@ std::shared_ptr<Machine> Machine::Open(const std::string& folderIn, const Machin
         if (!options.driveC.empty()) driveC = Absolute(options.driveC);
         std::string text = "[Machine]\nDriveC=" + driveC + "\n";
         if (!xattrs) text += "ExtendedAttributes=no\n";
-        ReplaceFile(ini, text);
+        ReplaceFile(ini, text + OtherIniLines(ini));
     }
     MakeDir(driveC);
 
@@ -72,6 +90,7 @@ std::shared_ptr<Machine> Machine::Open(const std::string& folderIn, const Machin
     m->files_ = std::make_unique<FileSystem>(driveC, folder + "/attributes.txt",
                                              folder + "/attributes.lock", xattrs);
     m->files_->SetClock(&m->clock_);
+    m->files_->SetIniFile(ini);
     struct stat st;
     if (::stat(regFile.c_str(), &st) != 0) {
         CreateDefaultDrive(*m->files_);

@@ -1,7 +1,8 @@
 // Short names: the basis-name and numeric-tail rules of the FAT file system.
 #include "shortnames.h"
 
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "codepage.h"
 
@@ -41,17 +42,26 @@ ShortBasis MakeShortBasis(std::string_view longName) {
     return b;
 }
 
-std::string WithTail(const ShortBasis& b, int tail) {
-    std::string t = "~" + std::to_string(tail);
-    std::string base = b.base.substr(0, 8 - t.size());
-    if (base.empty()) base = "_";
-    return base + t + (b.ext.empty() ? "" : "." + b.ext);
+// The part of the base kept before a tail of tailLength characters.
+static std::string BaseBefore(const ShortBasis& b, size_t tailLength) {
+    std::string base = b.base.substr(0, 8 - tailLength);
+    return base.empty() ? "_" : base;
 }
 
+std::string WithTail(const ShortBasis& b, int tail) {
+    std::string t = "~" + std::to_string(tail);
+    return BaseBefore(b, t.size()) + t + (b.ext.empty() ? "" : "." + b.ext);
+}
+
+// Each name that does not fit takes the lowest free tail of its basis. The tails of one
+// length ("~1" to "~9", "~10" to "~99", ...) make the same names for every basis that
+// agrees in the characters kept before them, so the bases of one such family share a cursor
+// below which every tail is taken: the whole folder costs one pass.
 std::vector<std::string> ShortNamesOf(const std::vector<std::string>& names) {
     std::vector<std::string> out(names.size());
     std::vector<ShortBasis> bases;
-    std::set<std::string> taken;
+    bases.reserve(names.size());
+    std::unordered_set<std::string> taken(names.size() * 2);
     for (size_t i = 0; i < names.size(); ++i) {
         bases.push_back(MakeShortBasis(names[i]));
         if (bases[i].fits) {
@@ -59,13 +69,21 @@ std::vector<std::string> ShortNamesOf(const std::vector<std::string>& names) {
             taken.insert(out[i]);
         }
     }
+    std::unordered_map<std::string, int> cursors;
     for (size_t i = 0; i < names.size(); ++i) {
         if (bases[i].fits) continue;
-        for (int n = 1; n < 1000000; ++n) {
-            std::string cand = WithTail(bases[i], n);
-            if (taken.insert(cand).second) {
-                out[i] = cand;
-                break;
+        int first = 1;
+        for (size_t digits = 1; digits <= 6 && out[i].empty(); ++digits, first *= 10) {
+            std::string family = BaseBefore(bases[i], digits + 1) + char('0' + digits) +
+                                 (bases[i].ext.empty() ? "" : "." + bases[i].ext);
+            int& n = cursors.try_emplace(family, first).first->second;
+            for (; n < first * 10; ++n) {
+                std::string name = WithTail(bases[i], n);
+                if (taken.insert(name).second) {
+                    out[i] = std::move(name);
+                    ++n;
+                    break;
+                }
             }
         }
     }

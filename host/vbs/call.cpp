@@ -1,5 +1,6 @@
 // Procedure calls, builtin dispatch and the objects made from script classes.
 #include <algorithm>
+#include <new>
 
 #include "convert.h"
 #include "errors.h"
@@ -35,20 +36,36 @@ struct DepthGuard {
 Value Interp::CallProc(Proc* p, ClassInstance* me, Args args) {
     if (args.size() != p->params.size()) Fail(kWrongArgs);
     CheckStack();
+    // The frame's slots: only as many Values as the procedure has are made.
     constexpr int kInline = 12;
-    Value inlineSlots[kInline];
-    Value* inlineRefs[kInline];
-    std::unique_ptr<Value[]> bigSlots;
-    std::unique_ptr<Value*[]> bigRefs;
-    Value* slots = inlineSlots;
-    Value** refs = inlineRefs;
-    if (p->nslots > kInline) {
-        bigSlots.reset(new Value[p->nslots]);
-        bigRefs.reset(new Value*[p->nslots]);
-        slots = bigSlots.get();
-        refs = bigRefs.get();
-    }
-    for (int i = 0; i < p->nslots; ++i) refs[i] = &slots[i];
+    struct Slots {
+        alignas(Value) unsigned char inlineBuf[kInline * sizeof(Value)];
+        Value* inlineRefs[kInline];
+        std::unique_ptr<Value[]> big;
+        std::unique_ptr<Value*[]> bigRefs;
+        Value* v;
+        Value** refs;
+        int n;
+        explicit Slots(int count) : n(count) {
+            if (n > kInline) {
+                big.reset(new Value[n]);
+                bigRefs.reset(new Value*[n]);
+                v = big.get();
+                refs = bigRefs.get();
+            } else {
+                v = reinterpret_cast<Value*>(inlineBuf);
+                refs = inlineRefs;
+                for (int i = 0; i < n; ++i) new (&v[i]) Value();
+            }
+            for (int i = 0; i < n; ++i) refs[i] = &v[i];
+        }
+        ~Slots() {
+            if (n <= kInline)
+                for (int i = n; i-- > 0;) v[i].~Value();
+        }
+    } frame(p->nslots);
+    Value* slots = frame.v;
+    Value** refs = frame.refs;
     for (size_t i = 0; i < p->params.size(); ++i) {
         int slot = p->paramBase + int(i);
         if (p->params[i].byVal)
@@ -130,7 +147,7 @@ void Interp::Load(std::unique_ptr<Piece> piece) {
         g.v = Value();
     }
     for (auto& s : piece->top->body)
-        if (s->kind == SK::Dim)
+        if (s->kind == StmtKind::Dim)
             for (auto& d : s->items) Define(d.name);
     pieces.push_back(std::move(piece));
 }

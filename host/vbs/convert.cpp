@@ -44,7 +44,7 @@ Value Deref(const Value& v) {
     return cur;
 }
 
-bool ParseNum(const std::string& s, double& out) {
+bool ParseNum(std::string_view s, double& out) {
     return rt::ParseNumber(s, CurLocale(), out);
 }
 
@@ -71,7 +71,7 @@ double ToDbl(const Value& v) {
         return double(v.currency()) / 10000.0;
     case Type::String: {
         double d;
-        if (!ParseNum(v.str(), d)) Fail(kTypeMismatch);
+        if (!ParseNum(v.view(), d)) Fail(kTypeMismatch);
         return d;
     }
     case Type::Object:
@@ -159,8 +159,8 @@ double ToDate(const Value& v) {
         return v.dbl();
     case Type::String: {
         double n;
-        if (rt::ParseDate(v.str(), CurLocale(), d)) return d;
-        if (!ParseNum(v.str(), n)) Fail(kTypeMismatch);
+        if (rt::ParseDate(v.view(), CurLocale(), d)) return d;
+        if (!ParseNum(v.view(), n)) Fail(kTypeMismatch);
         d = n;
         break;
     }
@@ -174,7 +174,7 @@ double ToDate(const Value& v) {
 }
 
 namespace {
-bool EqualsNoCase(const std::string& a, const char* b) {
+bool EqualsNoCase(std::string_view a, const char* b) {
     size_t i = 0;
     for (; i < a.size() && b[i]; ++i)
         if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i])) return false;
@@ -191,7 +191,7 @@ bool ToBoolean(const Value& v) {
     case Type::Boolean:
         return v.boolean();
     case Type::String: {
-        const std::string& s = v.str();
+        std::string_view s = v.view();
         if (EqualsNoCase(s, "true") || EqualsNoCase(s, "#true#")) return true;
         if (EqualsNoCase(s, "false") || EqualsNoCase(s, "#false#")) return false;
         double d;

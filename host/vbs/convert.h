@@ -36,7 +36,7 @@ std::string ToStr(const Value& v);
 int32_t RoundToLong(double d);
 
 // String to number as arithmetic and IsNumeric see it; false when not numeric.
-bool ParseNum(const std::string& s, double& out);
+bool ParseNum(std::string_view s, double& out);
 
 // Releases the arrays and objects among items without recursion (see value.cpp).
 void ReleaseLater(std::vector<Value>& items);

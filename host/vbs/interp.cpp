@@ -161,23 +161,33 @@ void Interp::ExecText(Frame* scope, const std::string& text) {
     p.optionExplicit = scope ? scope->explicitVars : false;
     p.lines = SplitLines(text);
     Load(std::move(piece));
-    // Text that defined nothing goes when the outermost call ends (timers run the same text
-    // again and again); until then an error on its way out may still refer to it.
-    if (p.procs.empty() && p.classes.empty()) transient.push_back(&p);
     // Inside a procedure the text sees (and assigns) its locals.
     Frame* outer = nullptr;
     if (scope && scope->proc && scope->proc->piece && scope->proc != scope->proc->piece->top.get())
         outer = scope;
-    RunTop(p, outer, scope ? scope->me : nullptr);
+    // Text that defined nothing is dropped once it has run (a loop may run Execute many
+    // times); an error on its way out still refers to it, so then it goes only when the
+    // outermost call ends.
+    bool defines = !p.procs.empty() || !p.classes.empty();
+    try {
+        RunTop(p, outer, scope ? scope->me : nullptr);
+    } catch (...) {
+        if (!defines) transient.push_back(&p);
+        throw;
+    }
+    if (!defines) DropPiece(&p);
+}
+
+void Interp::DropPiece(const Piece* t) {
+    for (size_t i = pieces.size(); i-- > 0;)
+        if (pieces[i].get() == t) {
+            pieces.erase(pieces.begin() + long(i));
+            return;
+        }
 }
 
 void Interp::DropTransient() {
-    for (Piece* t : transient)
-        for (size_t i = pieces.size(); i-- > 0;)
-            if (pieces[i].get() == t) {
-                pieces.erase(pieces.begin() + long(i));
-                break;
-            }
+    for (Piece* t : transient) DropPiece(t);
     transient.clear();
 }
 
@@ -197,7 +207,7 @@ Value Interp::EvalText(Frame* scope, const std::string& text) {
     Proc* top = piece->top.get();
     std::function<void(Expr*)> keys = [&](Expr* x) {
         if (!x) return;
-        if (x->kind == EK::Name) x->key = UpperName(x->name);
+        if (x->kind == ExprKind::Name) x->key = UpperName(x->name);
         keys(x->obj.get());
         keys(x->rhs.get());
         for (auto& a : x->args) keys(a.get());

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -64,16 +65,38 @@ struct Abort {};
 enum class Flow : uint8_t { Normal, ExitDo, ExitFor, ExitProc };
 
 // Arguments being passed: each points at the caller's variable (ByRef) or at a temporary here.
+// The temporaries are made only as many as there are arguments (statements and calls make
+// packs all the time, most of them empty).
 struct ArgPack {
     static constexpr size_t kInline = 6;
-    Value inlineTmp[kInline];
+    ArgPack() = default;
+    ArgPack(const ArgPack&) = delete;
+    ArgPack& operator=(const ArgPack&) = delete;
+    ~ArgPack() {
+        Value* t = reinterpret_cast<Value*>(inlineTmp);
+        for (size_t i = built; i-- > 0;) t[i].~Value();
+    }
+    alignas(Value) unsigned char inlineTmp[kInline * sizeof(Value)];
     Value* inlinePtr[kInline];
     std::unique_ptr<Value[]> bigTmp;
     std::unique_ptr<Value*[]> bigPtr;
-    Value* tmp = inlineTmp;
+    Value* tmp = nullptr;
     Value** ptr = inlinePtr;
     size_t n = 0;
-    void Resize(size_t count);
+    size_t built = 0; // temporaries constructed in inlineTmp
+    void Resize(size_t count) {
+        n = count;
+        if (n > kInline) {
+            bigTmp.reset(new Value[n]);
+            bigPtr.reset(new Value*[n]);
+            tmp = bigTmp.get();
+            ptr = bigPtr.get();
+            return;
+        }
+        tmp = reinterpret_cast<Value*>(inlineTmp);
+        ptr = inlinePtr;
+        for (; built < n; ++built) new (&tmp[built]) Value();
+    }
     Args args() const { return Args(ptr, n); }
 };
 
@@ -104,7 +127,6 @@ class Interp {
     bool EvalCond(Frame& f, const Expr* e);
     Flow ExecBlock(Frame& f, const Block& b);
     Flow Exec(Frame& f, const Stmt& s);
-    bool AppendInPlace(Frame& f, const Stmt& s);
     void Assign(Frame& f, const Expr* target, const Value& v, bool isSet);
     // Storage of a variable name (nullptr when the name is no variable); create makes a global
     // or an implicit local where the language does.
@@ -162,6 +184,7 @@ class Interp {
     std::vector<std::unique_ptr<Piece>> pieces;
     std::vector<Piece*> transient; // Execute'd text to drop when the outermost call ends
     void DropTransient();
+    void DropPiece(const Piece* piece);
     std::unordered_set<ClassInstance*> instances; // live objects of script classes
     Frame* current = nullptr;                     // innermost frame (for Execute and Eval)
     uint32_t rndSeed = 0x50000;                   // Rnd's state

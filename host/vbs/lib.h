@@ -40,8 +40,9 @@ inline int32_t LngOr(Args a, size_t i, int32_t dflt) {
 // A result string, checked against the memory budget.
 inline Value Text(Interp& in, std::string s) {
     in.CheckSize(s.size());
-    in.Charge(s.size());
-    return Value(std::move(s));
+    Value v(std::move(s));
+    in.Charge(v.TakeUncharged());
+    return v;
 }
 
 // Unicode code point of a code page 1252 byte, and back ('?' where 1252 has no character).

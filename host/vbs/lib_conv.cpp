@@ -86,7 +86,7 @@ bool NumericValue(const Value& v) {
         return true;
     case Type::String: {
         double d;
-        return ParseNum(v.str(), d);
+        return ParseNum(v.view(), d);
     }
     default:
         return false;
@@ -112,7 +112,7 @@ Value IsDateF(Interp&, Args a) {
     if (v.type() == Type::Date) return Value::Bool(true);
     if (v.isString()) {
         double d;
-        return Value::Bool(rt::ParseDate(v.str(), CurLocale(), d));
+        return Value::Bool(rt::ParseDate(v.view(), CurLocale(), d));
     }
     return Value::Bool(false);
 }

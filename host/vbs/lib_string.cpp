@@ -64,10 +64,36 @@ std::string Fold(std::string s) {
     return s;
 }
 
-// Position (0-based) of needle in hay at or after from, or npos.
-size_t FindIn(const std::string& hay, const std::string& needle, size_t from, int mode) {
+// The text of a value: in place for a string, else converted into hold.
+std::string_view TextOf(const Value& v, std::string& hold) {
+    if (v.isString()) return v.view();
+    hold = ToStr(v);
+    return hold;
+}
+
+bool MatchAt(std::string_view hay, size_t at, std::string_view needle, int mode) {
+    if (mode == 0) return hay.compare(at, needle.size(), needle) == 0;
+    for (size_t k = 0; k < needle.size(); ++k)
+        if (Low((unsigned char)hay[at + k]) != Low((unsigned char)needle[k])) return false;
+    return true;
+}
+
+// Position (0-based) of needle in hay at or after from, or npos; read in place.
+size_t FindIn(std::string_view hay, std::string_view needle, size_t from, int mode) {
     if (mode == 0) return hay.find(needle, from);
-    return Fold(hay).find(Fold(needle), from);
+    if (needle.size() > hay.size()) return std::string::npos;
+    for (size_t i = from; i <= hay.size() - needle.size(); ++i)
+        if (MatchAt(hay, i, needle, mode)) return i;
+    return std::string::npos;
+}
+
+// Position of the last needle in hay that starts at or before last, or npos.
+size_t FindLast(std::string_view hay, std::string_view needle, size_t last, int mode) {
+    if (mode == 0) return hay.rfind(needle, last);
+    if (needle.size() > hay.size()) return std::string::npos;
+    for (size_t i = std::min(last, hay.size() - needle.size()) + 1; i-- > 0;)
+        if (MatchAt(hay, i, needle, mode)) return i;
+    return std::string::npos;
 }
 
 Value LenF(Interp&, Args a);
@@ -81,7 +107,7 @@ Value LenBF(Interp& in, Args a) {
 Value LenF(Interp&, Args a) {
     Value v = Arg(a, 0);
     if (v.isNull()) return v;
-    if (v.isString()) return Value::Long(int32_t(v.str().size()));
+    if (v.isString()) return Value::Long(int32_t(v.view().size()));
     return Value::Long(int32_t(ToStr(v).size()));
 }
 
@@ -114,13 +140,12 @@ Value MidF(Interp&, Args a) {
     if (start < 1) Fail(kIllegalCall);
     int32_t len = Has(a, 2) ? Count(a, 2) : -1;
     if (v.isNull()) return v;
-    std::string converted;
-    if (!v.isString()) converted = ToStr(v);
-    const std::string& s = v.isString() ? v.str() : converted;
+    std::string hold;
+    std::string_view s = TextOf(v, hold);
     if (size_t(start) > s.size()) return Value(std::string());
     size_t from = size_t(start) - 1;
     size_t n = len < 0 ? std::string::npos : size_t(len);
-    return Value(s.substr(from, n));
+    return Value(std::string(s.substr(from, n)));
 }
 
 Value InStrF(Interp&, Args a) {
@@ -136,8 +161,9 @@ Value InStrF(Interp&, Args a) {
     Value h = Arg(a, base), n = Arg(a, base + 1);
     int mode = CompareMode(a, base + 2);
     if (h.isNull() || n.isNull()) return Value::Null();
-    std::string hay = ToStr(h), needle = ToStr(n);
-    if (size_t(start) > hay.size()) return Value::Long(needle.empty() && hay.empty() ? 0 : 0);
+    std::string holdH, holdN;
+    std::string_view hay = TextOf(h, holdH), needle = TextOf(n, holdN);
+    if (size_t(start) > hay.size()) return Value::Long(0);
     if (needle.empty()) return Value::Long(start);
     size_t p = FindIn(hay, needle, size_t(start) - 1, mode);
     return Value::Long(p == std::string::npos ? 0 : int32_t(p) + 1);
@@ -149,16 +175,13 @@ Value InStrRevF(Interp&, Args a) {
     int mode = CompareMode(a, 3);
     if (start == 0 || start < -1) Fail(kIllegalCall);
     if (h.isNull() || n.isNull()) return Value::Null();
-    std::string hay = ToStr(h), needle = ToStr(n);
+    std::string holdH, holdN;
+    std::string_view hay = TextOf(h, holdH), needle = TextOf(n, holdN);
     if (start == -1) start = int32_t(hay.size());
     if (size_t(start) > hay.size()) return Value::Long(0);
     if (needle.empty()) return Value::Long(start);
     if (needle.size() > size_t(start)) return Value::Long(0);
-    if (mode) {
-        hay = Fold(hay);
-        needle = Fold(needle);
-    }
-    size_t p = hay.rfind(needle, size_t(start) - needle.size());
+    size_t p = FindLast(hay, needle, size_t(start) - needle.size(), mode);
     return Value::Long(p == std::string::npos ? 0 : int32_t(p) + 1);
 }
 
@@ -173,17 +196,16 @@ Value ReplaceF(Interp& in, Args a) {
     if (size_t(start) > s.size()) return Value(std::string());
     s = s.substr(size_t(start) - 1);
     if (find.empty() || count == 0) return Value(s);
-    std::string hay = mode ? Fold(s) : s, needle = mode ? Fold(find) : find;
     std::string out;
     size_t pos = 0;
     int32_t done = 0;
     while (count < 0 || done < count) {
-        size_t p = hay.find(needle, pos);
+        size_t p = FindIn(s, find, pos, mode);
         if (p == std::string::npos) break;
         out.append(s, pos, p - pos);
         out += with;
         in.CheckSize(out.size());
-        pos = p + needle.size();
+        pos = p + find.size();
         ++done;
     }
     out.append(s, pos, std::string::npos);
@@ -316,8 +338,8 @@ Value StringF(Interp& in, Args a) {
     if (c.isNull()) return c;
     char ch;
     if (c.isString()) {
-        if (c.str().empty()) Fail(kIllegalCall);
-        ch = c.str()[0];
+        if (c.view().empty()) Fail(kIllegalCall);
+        ch = c.view()[0];
     } else {
         int32_t code = ToLng(c);
         ch = char(code & 0xFF);

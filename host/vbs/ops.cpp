@@ -111,6 +111,14 @@ int64_t WholeOperand(const Value& v) {
 } // namespace
 
 Value Arith(Op op, const Value& a, const Value& b) {
+    // The common case first: + and - of Integers and Longs.
+    Type ta = a.type(), tb = b.type();
+    if ((op == Op::Add || op == Op::Sub) && (ta == Type::Integer || ta == Type::Long) &&
+        (tb == Type::Integer || tb == Type::Long)) {
+        int64_t x = AsInt(a), y = AsInt(b);
+        return IntResult(op == Op::Add ? x + y : x - y,
+                         ta == Type::Long || tb == Type::Long ? RLong : RInt);
+    }
     if (a.isNull() || b.isNull()) return Value::Null();
     if (op == Op::Add && a.isString() && (b.isString() || b.isEmpty())) return Concat(a, b);
     if (op == Op::Add && b.isString() && a.isEmpty()) return Concat(a, b);
@@ -187,17 +195,13 @@ Value Arith(Op op, const Value& a, const Value& b) {
 
 Value Concat(const Value& a, const Value& b) {
     if (a.isNull() && b.isNull()) return Value::Null();
-    std::string s = a.isNull() ? std::string() : ToStr(a);
-    if (!b.isNull()) {
-        if (b.isString())
-            s += b.str();
-        else
-            s += ToStr(b);
-    }
-    return Value(std::move(s));
+    Value left = a.isString() ? a : Value(a.isNull() ? std::string() : ToStr(a));
+    if (b.isNull()) return left;
+    if (b.isString()) return left.Append(b.view());
+    return left.Append(ToStr(b));
 }
 
-int CompareBinary(const std::string& a, const std::string& b) {
+int CompareBinary(std::string_view a, std::string_view b) {
     int c = a.compare(b);
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
@@ -212,7 +216,7 @@ unsigned char Lower1252(unsigned char c) {
 }
 } // namespace
 
-int CompareText(const std::string& a, const std::string& b) {
+int CompareText(std::string_view a, std::string_view b) {
     size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
         unsigned char x = Lower1252(a[i]), y = Lower1252(b[i]);
@@ -224,13 +228,12 @@ int CompareText(const std::string& a, const std::string& b) {
 int CompareValues(const Value& a, const Value& b) {
     if (a.isNull() || b.isNull()) return 2;
     bool sa = a.isString(), sb = b.isString();
-    if (sa && sb) return CompareBinary(a.str(), b.str());
+    if (sa && sb) return CompareBinary(a.view(), b.view());
     if (sa || sb) {
         // Empty compares as "" with a string; any number is less than any string.
         const Value& other = sa ? b : a;
         if (other.isEmpty()) {
-            const std::string& s = sa ? a.str() : b.str();
-            int c = s.empty() ? 0 : 1;
+            int c = (sa ? a : b).view().empty() ? 0 : 1;
             return sa ? c : -c;
         }
         if (other.type() == Type::Array || other.type() == Type::Object) Fail(kTypeMismatch);

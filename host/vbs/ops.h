@@ -19,7 +19,7 @@ Value NotOp(const Value& a);
 
 // Binary string comparison as StrComp's vbBinaryCompare, and the text comparison of
 // vbTextCompare (letters without regard to case).
-int CompareBinary(const std::string& a, const std::string& b);
-int CompareText(const std::string& a, const std::string& b);
+int CompareBinary(std::string_view a, std::string_view b);
+int CompareText(std::string_view a, std::string_view b);
 
 } // namespace vbs

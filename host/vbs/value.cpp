@@ -10,10 +10,25 @@
 
 namespace vbs {
 
-Value::Value(const char* s)
-    : type_(Type::String), i64_(0), ref_(std::make_shared<std::string>(s)) {}
-Value::Value(std::string s)
-    : type_(Type::String), i64_(0), ref_(std::make_shared<std::string>(std::move(s))) {}
+// The storage of strings: text past a holder's length belongs to a longer string made by
+// appending, so the bytes below any holder's length never change.
+struct StrBuf {
+    std::string data;
+    size_t charged = 0; // bytes counted against Limits::maxAllocated
+};
+
+namespace {
+const StrBuf& BufOf(const std::shared_ptr<void>& ref) {
+    return *static_cast<const StrBuf*>(ref.get());
+}
+} // namespace
+
+Value::Value(const char* s) : Value(std::string(s)) {}
+Value::Value(std::string s) : type_(Type::String), n_(s.size()) {
+    auto b = std::make_shared<StrBuf>();
+    b->data = std::move(s);
+    ref_ = std::move(b);
+}
 Value::Value(std::shared_ptr<Object> o) : type_(Type::Object), i64_(0), ref_(std::move(o)) {}
 
 Value Value::Null() {
@@ -89,8 +104,33 @@ bool Value::isNumber() const {
     }
 }
 
-const std::string& Value::str() const {
-    return *static_cast<const std::string*>(ref_.get());
+std::string Value::str() const {
+    return std::string(view());
+}
+std::string_view Value::view() const {
+    return std::string_view(BufOf(ref_).data.data(), n_);
+}
+
+Value Value::Append(std::string_view more) const {
+    if (type_ != Type::String) return Value(std::string(more));
+    auto* b = static_cast<StrBuf*>(ref_.get());
+    if (b->data.size() != n_ || more.data() == b->data.data()) {
+        std::string s;
+        s.reserve(n_ + more.size());
+        s.append(view()).append(more);
+        return Value(std::move(s));
+    }
+    b->data.append(more);
+    Value v = *this;
+    v.n_ = b->data.size();
+    return v;
+}
+
+size_t Value::TakeUncharged() const {
+    auto* b = static_cast<StrBuf*>(ref_.get());
+    size_t fresh = b->data.size() > b->charged ? b->data.size() - b->charged : 0;
+    b->charged = b->data.size();
+    return fresh;
 }
 std::shared_ptr<Object> Value::object() const {
     return std::static_pointer_cast<Object>(ref_);
@@ -109,12 +149,6 @@ Array* Value::mutableArray() {
         ref_ = copy;
     }
     return static_cast<Array*>(ref_.get());
-}
-
-std::string* Value::mutableString() {
-    if (ref_.use_count() > 1)
-        ref_ = std::make_shared<std::string>(*static_cast<const std::string*>(ref_.get()));
-    return static_cast<std::string*>(ref_.get());
 }
 
 std::string Value::toString() const {

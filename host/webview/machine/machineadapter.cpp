@@ -22,10 +22,13 @@ FileEntry EntryOf(machine::FileSystem& fs, const machine::FileInfo& i) {
     e.size = i.size;
     e.modified = i.modified;
     e.created = i.created;
-    try {
-        e.shortName = fs.ShortName(i.path);
-    } catch (const machine::Error&) {
-        e.shortName = i.name;
+    e.shortName = i.shortName; // a listing brings it; a single entry asks for it
+    if (e.shortName.empty()) {
+        try {
+            e.shortName = fs.ShortName(i.path);
+        } catch (const machine::Error&) {
+            e.shortName = i.name;
+        }
     }
     return e;
 }
@@ -111,6 +114,13 @@ bool MachinePlatform::ShortcutTarget(const std::string& path, std::string& targe
     if (!ReadFile(path, data) || !machine::ReadShellLink(data, link)) return false;
     target = link.targetPath;
     return !target.empty();
+}
+
+std::string MachinePlatform::ShortcutComment(const std::string& path) {
+    std::string data;
+    machine::ShellLink link;
+    if (!ReadFile(path, data) || !machine::ReadShellLink(data, link)) return {};
+    return link.description;
 }
 
 namespace {
@@ -233,6 +243,9 @@ bool MachinePlatform::Setup(const std::vector<std::string>& a, std::string& erro
             if (!bit || (f[0] != '+' && f[0] != '-'))
                 return error = "expected: attrib PATH +R|-R|+S|-S|+H|-H|+A|-A", false;
             m.files().SetAttributes(a[1], f[0] == '+' ? attr | bit : attr & ~bit);
+        } else if (cmd == "drive") {
+            m.files().SetDriveSpace(std::strtod(a[2].c_str(), nullptr),
+                                    std::strtod(a[3].c_str(), nullptr));
         } else if (cmd == "touch") {
             // touch PATH OLE-DATE created|modified|accessed
             auto which = a[3] == "created"    ? machine::FileSystem::Date::Created

@@ -25,8 +25,9 @@ enum Attribute : uint32_t {
 };
 
 struct FileInfo {
-    std::string name; // as stored
-    std::string path; // full Windows path with the stored case: "C:\WINDOWS\Web\Folder.htt"
+    std::string name;      // as stored
+    std::string path;      // full Windows path with the stored case: "C:\WINDOWS\Web\Folder.htt"
+    std::string shortName; // the 8.3 name, given by List (ShortName gives it for one path)
     bool isFolder = false;
     bool isLink = false; // a host symbolic link (leading inside the drive)
     uint32_t attributes = 0;
@@ -62,7 +63,8 @@ class FileSystem {
     std::optional<FileInfo> Stat(std::string_view path) const;
     bool FileExists(std::string_view path) const;
     bool FolderExists(std::string_view path) const;
-    // A folder's entries (files and folders) in the order they were made, as FAT lists them.
+    // A folder's entries (files and folders) in the order they were made, as FAT lists them,
+    // with their short names.
     std::vector<FileInfo> List(std::string_view folder) const;
 
     void SetAttributes(std::string_view path, uint32_t attributes);
@@ -93,6 +95,11 @@ class FileSystem {
     enum class Date { Created, Modified, Accessed };
     // Gives an existing file or folder a date; 53 or 76 when it is missing.
     void SetDate(std::string_view path, Date which, double oleDate);
+
+    // Drive C:'s size and free space come from machine.ini (a disk of Windows ME's day unless
+    // set); the free space changes as files are written and deleted.
+    void SetIniFile(const std::string& iniFile);
+    void SetDriveSpace(double totalBytes, double freeBytes);
 
     // 'A' and 'C'; nullopt for other letters.
     std::optional<DriveInfo> Drive(char letter) const;

@@ -2,7 +2,9 @@
 //
 // Text is std::string holding Windows code page 1252 bytes, like every string of the stand-in.
 // Values copy cheaply: strings, arrays and objects are shared; an array is copied when a copy
-// is changed (arrays are values in the language, objects are references).
+// is changed (arrays are values in the language, objects are references). A string is a length
+// over a shared buffer that only grows: concatenating onto the text that ends a buffer appends
+// to it in place, which keeps every way of building a string piece by piece linear.
 #pragma once
 
 #include <cstdint>
@@ -79,7 +81,10 @@ class Value {
     float single() const { return f_; }
     double dbl() const { return d_; } // Double and Date
     int64_t currency() const { return i64_; }
-    const std::string& str() const;         // String only
+    std::string str() const; // String only: a copy of the text
+    // String only: the text in place, valid while its buffer does not grow (so not across
+    // script code, which may concatenate onto it).
+    std::string_view view() const;
     std::shared_ptr<Object> object() const; // Object only; nullptr for Nothing
     Object* objectPtr() const;
     const Array* array() const; // Array only
@@ -96,8 +101,11 @@ class Value {
     bool toBool() const;                      // CBool
     std::shared_ptr<Object> toObject() const; // 424 unless an object; Nothing gives nullptr
 
-    // Internal: the shared string, for appending in place when this value is its only owner.
-    std::string* mutableString();
+    // String (or Empty, as ""): this text followed by more, appended in place when this text
+    // ends its buffer.
+    Value Append(std::string_view more) const;
+    // String only: the bytes of its buffer not yet counted against a budget, now counted.
+    size_t TakeUncharged() const;
 
   private:
     Type type_ = Type::Empty;
@@ -109,8 +117,9 @@ class Value {
         float f_;
         double d_;
         int64_t i64_;
+        size_t n_; // String: the length
     };
-    std::shared_ptr<void> ref_; // std::string, Object or Array
+    std::shared_ptr<void> ref_; // the string's buffer, Object or Array
 };
 
 // An array of Variants with one or more dimensions, each from 0 to its upper bound.

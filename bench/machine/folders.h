@@ -1,0 +1,40 @@
+// Machines whose C:\Many holds a number of files, with 8.3 names ("F0000001.TXT") or long
+// names ("Long file name 0000001.txt"); each made once and removed when the benchmark ends.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "machine/machine.h"
+
+namespace bench {
+
+constexpr const char* kFolder = "C:\\Many";
+
+inline const std::string& MachineWithFolder(int files, bool longNames) {
+    static std::map<std::pair<int, bool>, std::string> made;
+    auto it = made.find({files, longNames});
+    if (it != made.end()) return it->second;
+    std::string dir = (std::filesystem::temp_directory_path() / "machine-bench-XXXXXX").string();
+    mkdtemp(dir.data());
+    auto m = machine::Machine::Open(dir);
+    std::string host = m->files().HostPath("C:\\") + "/Many";
+    std::filesystem::create_directory(host);
+    char name[64];
+    for (int i = 0; i < files; ++i) {
+        snprintf(name, sizeof name, longNames ? "/Long file name %07d.txt" : "/F%07d.TXT", i);
+        std::ofstream(host + name) << "some text";
+    }
+    if (made.empty())
+        std::atexit([] {
+            for (auto& [key, d] : made) std::filesystem::remove_all(d);
+        });
+    return made[{files, longNames}] = dir;
+}
+
+} // namespace bench
