@@ -1,0 +1,262 @@
+// The page of webview --serve: shows the window as the server draws it and tells the server
+// what the person does. No script of the window's page runs here: the server runs them and
+// sends back the window's new picture, static markup shown in frames of this page.
+"use strict";
+(() => {
+  const $ = (id) => document.getElementById(id);
+  let version = 0;
+  let busy = false;
+  let hovered = null;
+  let opened = false;
+  const queue = [];
+
+  async function post(path, params) {
+    const r = await fetch(path, { method: "POST", body: new URLSearchParams(params) });
+    return r.json();
+  }
+
+  // One action at a time, in the order the person took them; a hover still waiting is
+  // dropped when the pointer has already left again.
+  function act(params) {
+    const last = queue[queue.length - 1];
+    if (params.kind === "leave" && last && last.kind === "hover" && last.id === params.id) {
+      queue.pop();
+    } else {
+      queue.push(params);
+    }
+    pump();
+  }
+
+  async function pump() {
+    if (busy || !queue.length) return;
+    busy = true;
+    const p = queue.shift();
+    try {
+      show(await post("/action", p));
+    } catch (e) {
+      // The server went away; the poll says so.
+    }
+    busy = false;
+    pump();
+  }
+
+  async function poll() {
+    for (;;) {
+      try {
+        const r = await fetch("/state?after=" + version);
+        show(await r.json());
+      } catch (e) {
+        document.title = "webview (not connected)";
+        await new Promise((done) => setTimeout(done, 1000));
+      }
+    }
+  }
+
+  // What a click on a node names in the command language: a file list row, an element's
+  // id, the link or button showing a text.
+  function named(node) {
+    for (let n = node; n && n.nodeType === 1; n = n.parentElement) {
+      if (n.tagName === "TR" && n.closest("table.webview-list")) {
+        const rows = Array.from(n.closest("table").rows).filter((r) => !r.querySelector("th"));
+        const i = rows.indexOf(n);
+        if (i >= 0) return { item: i };
+      }
+      if (n.id) return { id: n.id };
+      if (n.tagName === "A") return { id: "link:" + n.innerText.trim() };
+      if (n.tagName === "BUTTON") return { id: "button:" + n.innerText.trim() };
+      if (n.tagName === "INPUT" && (n.type === "button" || n.type === "submit"))
+        return { id: "button:" + n.value };
+    }
+    return null;
+  }
+
+  function modifiers(e) {
+    return { ctrl: e.ctrlKey || e.metaKey ? "1" : "0", shift: e.shiftKey ? "1" : "0" };
+  }
+
+  function keys(e) {
+    const field = e.target && /^(INPUT|TEXTAREA|SELECT)$/.test(e.target.tagName);
+    if (e.key === "F5") {
+      e.preventDefault();
+      act({ kind: "refresh" });
+    } else if ((e.altKey && e.key === "ArrowLeft") || (e.key === "Backspace" && !field)) {
+      e.preventDefault();
+      act({ kind: "back" });
+    }
+  }
+
+  // The window's and the dialog's frames take the person's actions the same way: commands
+  // act on the innermost window.
+  function wire(doc) {
+    doc.addEventListener("click", (e) => {
+      const n = named(e.target);
+      const t = e.target;
+      // A text field takes the focus and the caret; all else is for the host to decide.
+      if (!(t.tagName === "INPUT" && /^(text|password)$/.test(t.type)) && t.tagName !== "TEXTAREA")
+        e.preventDefault();
+      if (!n || e.detail > 1) return; // a double click's second click is the dblclick
+      if ("item" in n) act(Object.assign({ kind: "item", item: n.item }, modifiers(e)));
+      else act({ kind: "click", id: n.id });
+    });
+    doc.addEventListener("dblclick", (e) => {
+      const n = named(e.target);
+      if (!n) return;
+      if ("item" in n) act({ kind: "itemdbl", item: n.item });
+      else act({ kind: "dblclick", id: n.id });
+    });
+    doc.addEventListener("contextmenu", (e) => {
+      e.preventDefault();
+      const n = named(e.target);
+      if (n && "id" in n) act({ kind: "rclick", id: n.id });
+      else if (n) act(Object.assign({ kind: "item", item: n.item }, modifiers(e)));
+    });
+    doc.addEventListener("mouseover", (e) => {
+      const n = named(e.target);
+      const id = n && "id" in n ? n.id : null;
+      if (id === hovered) return;
+      if (hovered) act({ kind: "leave", id: hovered });
+      hovered = id;
+      if (id) act({ kind: "hover", id });
+    });
+    doc.addEventListener("mouseleave", () => {
+      if (hovered) act({ kind: "leave", id: hovered });
+      hovered = null;
+    });
+    doc.addEventListener("change", (e) => {
+      const t = e.target;
+      if (t.id && /^(INPUT|TEXTAREA)$/.test(t.tagName) && !/^(checkbox|radio)$/.test(t.type))
+        act({ kind: "type", id: t.id, text: t.value });
+    });
+    doc.addEventListener("submit", (e) => e.preventDefault());
+    doc.addEventListener("keydown", keys);
+  }
+
+  // A frame shows its picture: the first by loading it, the next ones in place, so that the
+  // focus and the scrolled places stay.
+  const shown = new Map();
+  function picture(frame, html, width, height) {
+    frame.style.width = width + "px";
+    frame.style.height = height + "px";
+    if (shown.get(frame) === html) return;
+    shown.set(frame, html);
+    const doc = frame.contentDocument;
+    if (!frame.dataset.wired || !doc || !doc.documentElement) {
+      frame.onload = () => {
+        frame.dataset.wired = "1";
+        wire(frame.contentDocument);
+      };
+      frame.srcdoc = html;
+      return;
+    }
+    const focused = doc.activeElement && doc.activeElement.id;
+    const scrolled = [];
+    doc.querySelectorAll("[id], .filelist").forEach((n) => {
+      if (n.scrollTop || n.scrollLeft) scrolled.push([n.id, n.className, n.scrollTop, n.scrollLeft]);
+    });
+    const next = new DOMParser().parseFromString(html, "text/html");
+    doc.replaceChild(doc.adoptNode(next.documentElement), doc.documentElement);
+    for (const [id, cls, top, left] of scrolled) {
+      const n = id ? doc.getElementById(id) : doc.querySelector("." + cls.split(" ")[0]);
+      if (n) {
+        n.scrollTop = top;
+        n.scrollLeft = left;
+      }
+    }
+    const f = focused && doc.getElementById(focused);
+    if (f) f.focus();
+  }
+
+  function list(id, items) {
+    const ul = $(id);
+    ul.replaceChildren(...items.map((t) => {
+      const li = document.createElement("li");
+      li.textContent = t;
+      return li;
+    }));
+    if (!items.length) ul.replaceChildren(Object.assign(document.createElement("li"), { textContent: "none" }));
+  }
+
+  function showBox(b) {
+    $("box").hidden = !b;
+    if (!b) return;
+    $("boxTitle").textContent = b.kind === "ScriptError" ? "Internet Explorer Script Error" : b.title;
+    $("boxText").textContent = b.text;
+    $("boxInput").hidden = !b.input;
+    if (b.input) $("boxInput").value = b.value;
+    $("boxButtons").replaceChildren(...b.buttons.map((name) => {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.textContent = name;
+      button.addEventListener("click", async () => {
+        $("box").hidden = true;
+        show(await post("/answer", { button: name, text: $("boxInput").value }));
+      });
+      return button;
+    }));
+    const def = Array.from($("boxButtons").children).find((n) => n.textContent === b.default);
+    (b.input ? $("boxInput") : def).focus();
+  }
+
+  function show(s) {
+    if (!s || !s.version || s.version <= version) return;
+    version = s.version;
+    document.title = s.open ? s.title + " - webview" : "webview";
+    $("closed").hidden = s.open;
+    $("win").hidden = !s.open;
+    if (s.open) picture($("win"), s.window, s.width, s.height);
+    $("dialog").hidden = !s.dialog;
+    if (s.dialog) {
+      $("dlgTitle").textContent = s.dialog.title;
+      picture($("dlg"), s.dialog.html, s.dialog.width, s.dialog.height);
+    }
+    const boxUp = !$("box").hidden;
+    if (!s.box || !boxUp) showBox(s.box);
+    $("modal").hidden = !(s.dialog || s.box);
+    if (document.activeElement !== $("address")) $("address").value = s.location || "";
+    list("errors", s.errors);
+    list("boxes", s.boxes);
+    list("runs", s.runs);
+    list("registry", s.registry);
+    const c = $("console");
+    c.textContent = s.console.join("\n");
+    c.scrollTop = c.scrollHeight;
+    $("record").textContent = s.record ? "Recording to " + s.record : "Not recording";
+    if (!opened) {
+      opened = true;
+      sized();
+    }
+  }
+
+  // The browser's window sized: the Explorer window follows.
+  let sizing = 0;
+  function sized() {
+    clearTimeout(sizing);
+    sizing = setTimeout(() => {
+      const a = $("area");
+      act({ kind: "resize", width: a.clientWidth, height: a.clientHeight });
+    }, 200);
+  }
+
+  $("go").addEventListener("submit", (e) => {
+    e.preventDefault();
+    act({ kind: "open", text: $("address").value });
+    $("address").blur();
+  });
+  $("cmd").addEventListener("submit", (e) => {
+    e.preventDefault();
+    act({ kind: "command", text: $("command").value });
+    $("command").value = "";
+  });
+  $("back").addEventListener("click", () => act({ kind: "back" }));
+  $("refresh").addEventListener("click", () => act({ kind: "refresh" }));
+  $("dlgClose").addEventListener("click", () => act({ kind: "close" }));
+  document.addEventListener("keydown", (e) => {
+    if (e.target !== $("command") && e.target !== $("address") && e.target !== $("boxInput")) keys(e);
+  });
+  $("boxInput").addEventListener("keydown", (e) => {
+    if (e.key === "Enter") $("boxButtons").firstChild.click();
+  });
+  window.addEventListener("resize", sized);
+  act({ kind: "screen", width: screen.width, height: screen.availHeight });
+  poll();
+})();
