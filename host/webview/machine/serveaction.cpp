@@ -19,7 +19,8 @@ bool OwnHost(const std::string& host, int port) {
 // Element names come from the page the server wrote; a line break or other control
 // character would start a command of its own.
 bool PlainText(const std::string& s) {
-    return std::none_of(s.begin(), s.end(), [](char c) { return (unsigned char)c < 32 || c == 127; });
+    return std::none_of(s.begin(), s.end(),
+                        [](char c) { return (unsigned char)c < 32 || c == 127; });
 }
 
 // Text for `type` and `input`, whose argument is the rest of the line: line breaks and tabs

@@ -49,8 +49,7 @@ std::map<std::string, std::string> RegistryValues(const std::string& text) {
             continue;
         }
         size_t eq = line[0] == '@' ? 1 : line.find("\"=");
-        if (line.empty() || eq == std::string::npos || (line[0] != '"' && line[0] != '@'))
-            continue;
+        if (line.empty() || eq == std::string::npos || (line[0] != '"' && line[0] != '@')) continue;
         std::string name = line[0] == '@' ? "" : line.substr(1, eq - 1);
         std::string value = line.substr(line[0] == '@' ? 2 : eq + 2);
         // Long binary values go on over lines that end in a backslash.
@@ -336,8 +335,11 @@ std::string Session::StateJson() {
     auto now = RegistryValues(platform_.machine().registry().Export());
     for (auto& [name, value] : now) {
         auto was = registryAtStart_.find(name);
-        if (was == registryAtStart_.end() || was->second != value)
-            registry.push_back(Utf8FromAnsi(name + " = " + value));
+        std::string type, text;
+        if (was != registryAtStart_.end() && was->second == value) continue;
+        // As `reg` reads it.
+        if (platform_.RegReadTyped(name, type, text))
+            registry.push_back(Utf8FromAnsi(name + " = " + type + " " + text));
     }
     for (auto& [name, value] : registryAtStart_)
         if (!now.count(name)) registry.push_back(Utf8FromAnsi(name + " (deleted)"));

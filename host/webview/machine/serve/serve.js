@@ -6,7 +6,8 @@
   const $ = (id) => document.getElementById(id);
   let version = 0;
   let busy = false;
-  let hovered = null;
+  // The element under the pointer, by frame.
+  const hovered = { win: null, dlg: null };
   let opened = false;
   const queue = [];
 
@@ -86,9 +87,13 @@
   }
 
   // The window's and the dialog's frames take the person's actions the same way: commands
-  // act on the innermost window.
-  function wire(doc) {
-    doc.addEventListener("click", (e) => {
+  // act on the innermost window. While a dialog or a box is up the window takes none.
+  function wire(doc, frame) {
+    const on = (type, handler) => doc.addEventListener(type, (e) => {
+      if (frame === "win" && !$("modal").hidden) return e.preventDefault();
+      handler(e);
+    });
+    on("click", (e) => {
       const n = named(e.target);
       const t = e.target;
       // A text field takes the focus and the caret; all else is for the host to decide.
@@ -98,37 +103,37 @@
       if ("item" in n) act(Object.assign({ kind: "item", item: n.item }, modifiers(e)));
       else act({ kind: "click", id: n.id });
     });
-    doc.addEventListener("dblclick", (e) => {
+    on("dblclick", (e) => {
       const n = named(e.target);
       if (!n) return;
       if ("item" in n) act({ kind: "itemdbl", item: n.item });
       else act({ kind: "dblclick", id: n.id });
     });
-    doc.addEventListener("contextmenu", (e) => {
+    on("contextmenu", (e) => {
       e.preventDefault();
       const n = named(e.target);
       if (n && "id" in n) act({ kind: "rclick", id: n.id });
       else if (n) act(Object.assign({ kind: "item", item: n.item }, modifiers(e)));
     });
-    doc.addEventListener("mouseover", (e) => {
+    on("mouseover", (e) => {
       const n = named(e.target);
       const id = n && "id" in n ? n.id : null;
-      if (id === hovered) return;
-      if (hovered) act({ kind: "leave", id: hovered });
-      hovered = id;
+      if (id === hovered[frame]) return;
+      if (hovered[frame]) act({ kind: "leave", id: hovered[frame] });
+      hovered[frame] = id;
       if (id) act({ kind: "hover", id });
     });
-    doc.addEventListener("mouseleave", () => {
-      if (hovered) act({ kind: "leave", id: hovered });
-      hovered = null;
+    on("mouseleave", () => {
+      if (hovered[frame]) act({ kind: "leave", id: hovered[frame] });
+      hovered[frame] = null;
     });
-    doc.addEventListener("change", (e) => {
+    on("change", (e) => {
       const t = e.target;
       if (t.id && /^(INPUT|TEXTAREA)$/.test(t.tagName) && !/^(checkbox|radio)$/.test(t.type))
         act({ kind: "type", id: t.id, text: t.value });
     });
     doc.addEventListener("submit", (e) => e.preventDefault());
-    doc.addEventListener("keydown", keys);
+    on("keydown", keys);
   }
 
   // A frame shows its picture: the first by loading it, the next ones in place, so that the
@@ -143,7 +148,7 @@
     if (!frame.dataset.wired || !doc || !doc.documentElement) {
       frame.onload = () => {
         frame.dataset.wired = "1";
-        wire(frame.contentDocument);
+        wire(frame.contentDocument, frame.id);
       };
       frame.srcdoc = html;
       return;
@@ -211,7 +216,12 @@
     }
     const boxUp = !$("box").hidden;
     if (!s.box || !boxUp) showBox(s.box);
-    $("modal").hidden = !(s.dialog || s.box);
+    // A window that a dialog or a box covers, and a dialog that has gone, have no element
+    // under the pointer any more (the pointer never left it as far as the page knows).
+    const modal = !!(s.dialog || s.box);
+    if (modal) hovered.win = null;
+    if (!s.dialog) hovered.dlg = null;
+    $("modal").hidden = !modal;
     if (document.activeElement !== $("address")) $("address").value = s.location || "";
     list("errors", s.errors);
     list("boxes", s.boxes);

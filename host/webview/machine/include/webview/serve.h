@@ -58,7 +58,7 @@ std::string Json(const std::string& utf8);
 
 struct Options {
     std::string machineFolder;
-    int port = 0; // 0: any free port
+    int port = 0;       // 0: any free port
     std::string record; // the command file to write, "" for none
 };
 
