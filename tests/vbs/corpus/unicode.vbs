@@ -8,3 +8,5 @@ WScript.Echo Asc(a), Asc(Chr(128)), AscW(Chr(128)), ChrW(8364) = Chr(128), AscW(
 WScript.Echo a < b, p > "z", Join(Array(a, b), p) = a & p & b, Filter(Array(a, b), b)(0) = b, AscW(Trim(" " & p & " "))
 ' The console shows the ANSI code page: "?" for a character that it lacks.
 WScript.Echo "[" & a & "]"
+' Text given to Execute and Eval keeps every character.
+Execute "q = """ & p & a & """" : WScript.Echo AscW(q), AscW(Mid(q, 2)), AscW(Eval("""" & b & """")), Len(Eval("q & Chr(233)"))
