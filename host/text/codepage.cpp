@@ -1,6 +1,8 @@
 // Code page 1252: its table, the conversions, case folding and comparison.
 #include "text/codepage.h"
 
+#include <type_traits>
+
 namespace text {
 
 namespace {
@@ -180,16 +182,32 @@ char Lower(char c) {
     return c;
 }
 
-std::string Upper(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) c = Upper(c);
+namespace {
+// A text with each of its characters mapped by f.
+template <class C, class F> std::basic_string<C> Map(std::basic_string_view<C> s, F f) {
+    std::basic_string<C> r(s);
+    for (C& c : r) c = f(c);
     return r;
 }
 
+// The order of two texts by their lower case characters, as unsigned numbers.
+template <class C> int CompareLower(std::basic_string_view<C> a, std::basic_string_view<C> b) {
+    using U = std::make_unsigned_t<C>;
+    size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i) {
+        U x = U(Lower(a[i])), y = U(Lower(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+} // namespace
+
+std::string Upper(std::string_view s) {
+    return Map(s, [](char c) { return Upper(c); });
+}
+
 std::string Lower(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) c = Lower(c);
-    return r;
+    return Map(s, [](char c) { return Lower(c); });
 }
 
 bool SameText(std::string_view a, std::string_view b) {
@@ -200,13 +218,7 @@ bool SameText(std::string_view a, std::string_view b) {
 }
 
 int CompareText(std::string_view a, std::string_view b) {
-    size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char x = static_cast<unsigned char>(Lower(a[i]));
-        unsigned char y = static_cast<unsigned char>(Lower(b[i]));
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+    return CompareLower(a, b);
 }
 
 namespace {
@@ -245,24 +257,15 @@ char16_t Upper(char16_t c) {
 }
 
 std::u16string Upper(std::u16string_view s) {
-    std::u16string r(s);
-    for (char16_t& c : r) c = Upper(c);
-    return r;
+    return Map(s, [](char16_t c) { return Upper(c); });
 }
 
 std::u16string Lower(std::u16string_view s) {
-    std::u16string r(s);
-    for (char16_t& c : r) c = Lower(c);
-    return r;
+    return Map(s, [](char16_t c) { return Lower(c); });
 }
 
 int CompareText(std::u16string_view a, std::u16string_view b) {
-    size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (size_t i = 0; i < n; ++i) {
-        char16_t x = Lower(a[i]), y = Lower(b[i]);
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+    return CompareLower(a, b);
 }
 
 } // namespace text
