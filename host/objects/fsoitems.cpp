@@ -231,7 +231,7 @@ class DrivesObject : public vbs::Object {
     explicit DrivesObject(std::shared_ptr<Machine> m) : m_(std::move(m)) {}
     std::string TypeName() const override { return "Drives"; }
     Value Get(std::string_view name, Args args) override {
-        if (Is(name, "Count")) return Value(2);
+        if (Is(name, "Count")) return Value(3);
         if (Is(name, "Item") || Is(name, "")) {
             NeedArgs(args, 1, 1);
             std::string s = StrArg(args, 0);
@@ -243,6 +243,7 @@ class DrivesObject : public vbs::Object {
     bool Enumerate(std::vector<Value>& items) override {
         items.push_back(Value(NewDrive(m_, 'A')));
         items.push_back(Value(NewDrive(m_, 'C')));
+        items.push_back(Value(NewDrive(m_, 'D')));
         return true;
     }
 

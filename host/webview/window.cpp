@@ -407,7 +407,12 @@ bool Window::Shown(Node* n) {
     return page_ && IsShown(*n, page_->doc->sheets);
 }
 
-void Window::ResizeTo(int w, int h) {
+void Window::ResizeTo(int w, int h, bool byScript) {
+    if (byScript) {
+        // A page cannot make its window larger than the screen.
+        w = std::min(w, opt_.screenWidth);
+        h = std::min(h, opt_.availHeight);
+    }
     opt_.outerWidth = std::max(w, opt_.minWidth);
     opt_.outerHeight = std::max(h, opt_.minHeight + opt_.frameTop + opt_.frameBottom);
     if (page_) page_->Touch();

@@ -346,8 +346,8 @@ class WindowObj : public vbs::Object {
             if (args.size() < 2) throw ScriptError(450);
             int a = args[0].toLong(), b = args[1].toLong();
             const WindowOptions& o = w.options();
-            if (SameName(name, "resizeTo")) w.ResizeTo(a, b);
-            if (SameName(name, "resizeBy")) w.ResizeTo(o.outerWidth + a, o.outerHeight + b);
+            if (SameName(name, "resizeTo")) w.ResizeTo(a, b, true);
+            if (SameName(name, "resizeBy")) w.ResizeTo(o.outerWidth + a, o.outerHeight + b, true);
             if (SameName(name, "moveTo")) w.MoveTo(a, b);
             if (SameName(name, "moveBy")) w.MoveTo(o.left + a, o.top + b);
             p_.Touch();

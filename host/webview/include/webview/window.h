@@ -90,7 +90,8 @@ class Window {
     HostUI& ui() { return ui_; }
     Timers& timers() { return timers_; }
     const WindowOptions& options() const { return opt_; }
-    void ResizeTo(int w, int h);
+    // The user sizes the window as he likes; a script (byScript) only up to the screen's size.
+    void ResizeTo(int w, int h, bool byScript = false);
     void MoveTo(int x, int y);
     int ScreenTop() const { return opt_.top + opt_.frameTop; }
     int DocWidth() const { return opt_.outerWidth - opt_.frameWidth; }
