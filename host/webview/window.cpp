@@ -286,7 +286,12 @@ bool Window::Fire(const std::string& id, const std::string& event, std::string& 
             for (Node* cur = n; cur && cur->IsElement(); cur = cur->parent)
                 if (cur->Is("A") && cur->HasAttr("href")) {
                     std::string href = Trim(cur->Attr("href"));
-                    if (!href.empty() && href[0] != '#') NavigateLater(href);
+                    if (href.empty() || href[0] == '#') break;
+                    if (EqualNoCase(Trim(cur->Attr("target")), "_blank") &&
+                        Lower(href).rfind("vbscript:", 0) != 0)
+                        OpenInNewWindow(ResolvePlace(href));
+                    else
+                        NavigateLater(href);
                     break;
                 }
     } else if (event == "rclick") {
@@ -395,6 +400,11 @@ void Window::Pump() {
     }
 }
 
+void Window::OpenInNewWindow(const std::string& place) {
+    Runs().push_back("open " + place + " in a new window");
+    if (openWindow) openWindow(place);
+}
+
 void Window::NavigateLater(const std::string& place) {
     pendingNavigation_ = place;
 }
@@ -457,6 +467,7 @@ void Window::OpenDialog(const std::string& address, const std::shared_ptr<void>&
     o.outerHeight = docH + o.frameTop + o.frameBottom;
     dialog_ = std::make_unique<Window>(platform_, ui_, o, this);
     dialog_->modalDriver = modalDriver;
+    dialog_->openWindow = openWindow;
     dialog_->dialogArguments = argument;
     notes.push_back("dialog " + place);
     dialog_->Load(place, false);
@@ -474,6 +485,15 @@ void Window::TimePassed(int64_t ms) {
     if (ms <= 0) return;
     timers_.SkipTo(timers_.Now() + ms);
     runDue_ = true;
+}
+
+std::string Window::ResolvePlace(const std::string& address) {
+    std::string place = StripFileUrl(address);
+    if (place.find("://") != std::string::npos || IsAbsolutePlace(place) ||
+        EqualNoCase(place, "Desktop") || EqualNoCase(place, "My Computer"))
+        return place;
+    std::string base = page_ ? ParentPath(StripFileUrl(page_->doc->url)) : location_;
+    return JoinPath(base, place);
 }
 
 std::string Window::Resolve(const std::string& address, uint64_t* size) {

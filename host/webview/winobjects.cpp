@@ -248,6 +248,7 @@ const char* const kWindowMembers[] = {"document",
                                       "moveTo",
                                       "moveBy",
                                       "showModalDialog",
+                                      "open",
                                       "close",
                                       "dialogArguments",
                                       "returnValue",
@@ -367,6 +368,12 @@ class WindowObj : public vbs::Object {
         if (SameName(name, "close")) {
             w.NavigateLater("<close>");
             return Value();
+        }
+        if (SameName(name, "open")) {
+            // window.open: the place in a new window, once this script has returned.
+            if (!args.empty() && !args[0].isMissing() && !Trim(args[0].toString()).empty())
+                w.OpenInNewWindow(w.ResolvePlace(args[0].toString()));
+            return Value::Nothing();
         }
         if (SameName(name, "navigate")) {
             if (args.empty()) throw ScriptError(450);
