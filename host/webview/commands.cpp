@@ -10,6 +10,7 @@
 #include <iostream>
 #include <poll.h>
 
+#include "budget.h"
 #include "runner.h"
 #include "webview/text.h"
 
@@ -157,7 +158,9 @@ void RunnerState::Answer(const std::string& text) {
 Window& RunnerState::NewWindow() {
     auto w = std::make_unique<Window>(platform, ui, options);
     w->modalDriver = [this](Window& dialog) {
-        while (!dialog.Closed() && runner.Step()) {
+        while (!dialog.Closed()) {
+            RenewAction(); // each command is the user's own action
+            if (!runner.Step()) break;
         }
     };
     w->openWindow = [this](const std::string& place) { newWindows.push_back(place); };

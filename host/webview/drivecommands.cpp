@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "budget.h"
 #include "page.h"
 #include "runner.h"
 #include "webview/text.h"
