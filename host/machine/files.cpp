@@ -58,6 +58,30 @@ void FileSystem::Impl::CheckInside(const std::string& host) const {
         throw Error(Err::PermissionDenied, "Permission denied: a link leads out of the machine");
 }
 
+int FileSystem::Impl::OpenFile(const Located& at, int flags) const {
+    flags |= O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
+    bool writing = (flags & O_ACCMODE) != O_RDONLY;
+    bool truncate = flags & O_TRUNC; // only once the file is known to be the drive's own
+    flags &= ~O_TRUNC;
+    int fd = ::open(at.host.c_str(), flags, 0644);
+    if (fd < 0 && errno == ELOOP) {
+        // A link inside the drive: opened where it leads, once that is known to be inside.
+        char buf[PATH_MAX];
+        if (!::realpath(at.host.c_str(), buf) || !IsInside(buf, rootReal)) return -1;
+        fd = ::open(buf, flags & ~O_CREAT, 0644);
+    }
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (writing && st.st_nlink > 1) ||
+        (truncate && ::ftruncate(fd, 0) != 0) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        errno = EPERM;
+        return -1;
+    }
+    return fd;
+}
+
 std::string FileSystem::Impl::FindChild(const std::string& dir, const std::string& name) const {
     std::string exact = ToUtf8(name);
     struct stat st;

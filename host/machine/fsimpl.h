@@ -86,6 +86,10 @@ struct FileSystem::Impl {
     std::string FindChild(const std::string& dir, const std::string& name) const;
     // Throws Error(PermissionDenied) unless host (a link) leads to a place inside the drive.
     void CheckInside(const std::string& host) const;
+    // Opens a file of the drive (flags as for open(2)): never blocking, never following a
+    // link that leads out, and only when what was opened is a regular file; one opened for
+    // writing must have no other name, which could lie outside the drive. -1 when refused.
+    int OpenFile(const Located& at, int flags) const;
     FileInfo Info(const Located& at) const;
     FileInfo Info(const Located& at, const HostStat& hs) const;
     uint32_t AttributesOf(const Located& at) const;

@@ -108,6 +108,7 @@ void Interp::CheckSize(size_t bytes) const {
 void Interp::Charge(size_t bytes) {
     allocated += bytes;
     if (limits.maxAllocated && allocated > limits.maxAllocated) Fail(kOutOfMemory);
+    if (bytes >= 4096 && PastDeadline()) throw Abort(); // long work in few statements
 }
 
 std::string UpperName(std::string_view s) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "budget.h"
 #include "page.h"
 #include "runner.h"
 #include "webview/text.h"
@@ -51,7 +52,9 @@ void Open(Call& c) {
     if (!s.window || s.window->Closed()) {
         s.window = std::make_unique<Window>(s.platform, s.ui, s.options);
         s.window->modalDriver = [&s](Window& dialog) {
-            while (!dialog.Closed() && s.runner.Step()) {
+            while (!dialog.Closed()) {
+                RenewAction(); // each command is the user's own action
+                if (!s.runner.Step()) break;
             }
         };
     }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include "properties.h"
 #include "webview/archive.h"
@@ -240,7 +241,7 @@ bool Namespace::OpenArchive(const std::string& file, const std::string& inner, S
     f.path = inner.empty() ? f.archive : JoinPath(f.archive, inner);
     f.title = LeafName(f.path);
     std::string prefix = inner.empty() ? "" : Lower(inner) + "\\";
-    std::vector<std::string> seenDirs;
+    std::unordered_set<std::string> seenDirs;
     bool innerExists = inner.empty();
     for (auto& e : entries) {
         std::string low = Lower(e.path);
@@ -251,11 +252,7 @@ bool Namespace::OpenArchive(const std::string& file, const std::string& inner, S
         size_t slash = rest.find('\\');
         bool dir = e.dir || slash != std::string::npos;
         std::string name = rest.substr(0, slash);
-        if (dir) {
-            if (std::find(seenDirs.begin(), seenDirs.end(), Lower(name)) != seenDirs.end())
-                continue;
-            seenDirs.push_back(Lower(name));
-        }
+        if (dir && !seenDirs.insert(Lower(name)).second) continue;
         ShellItem it;
         it.name = name;
         it.path = JoinPath(f.path, name);
