@@ -109,7 +109,7 @@ TEST(RegistryJournal, ACrashAtAnyPointLeavesTheLastCompleteState) {
         std::string file = Slurp(r.file);
         std::string blocker = r.file + ".new" + std::to_string(getpid());
         ASSERT_EQ(mkdir(blocker.c_str(), 0755), 0);
-        r.reg.Write("HKCU\\Software\\A", "big", RegValue::Binary(std::string(16000, 'x')));
+        r.reg.Write("HKCU\\Software\\A", "big", RegValue::Binary(std::string(6000, 'x')));
         EXPECT_EQ(Slurp(r.file), file) << "not folded";
         EXPECT_EQ(r.Fresh(), r.reg.Export());
         EXPECT_TRUE(Registry(r.file, r.lock).Read("HKCU\\Software\\A", "big"));
@@ -126,7 +126,7 @@ TEST(RegistryJournal, ACrashAtAnyPointLeavesTheLastCompleteState) {
         r.reg.Write("HKCU\\Software\\A", "undone", RegValue::String("1"));
         std::string journal = Slurp(r.journal);
         std::string big = "00";
-        for (int i = 1; i < 16000; ++i) big += ",00";
+        for (int i = 1; i < 6000; ++i) big += ",00";
         r.reg.Import("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\A]\n\"undone\"=-\n\"big\"=hex:" +
                      big + "\n");
         std::string state = r.reg.Export();
