@@ -4,6 +4,10 @@
 # then all of them in the native build.
 set -euo pipefail
 cd "$(dirname "$0")"
+# A test that needs another build fails here instead of skipping, and no scenario table is
+# rewritten to match.
+export CALYRA_REQUIRE_BUILT=1
+unset SCENARIO_UPDATE
 scripts/install-deps.sh
 jobs=$(nproc)
 cmake --preset win32 >/dev/null

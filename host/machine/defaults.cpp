@@ -403,6 +403,9 @@ const char* DefaultRegistry() {
 "Startup"="C:\\WINDOWS\\Start Menu\\Programs\\StartUp"
 "Templates"="C:\\WINDOWS\\ShellNew"
 
+[HKEY_USERS\.DEFAULT\Software\Microsoft\Windows\CurrentVersion\Explorer\Advanced]
+"HideFileExt"=dword:00000000
+
 [HKEY_USERS\.DEFAULT\Software\Microsoft\Windows\CurrentVersion\Explorer\MenuOrder\Start Menu\Programs]
 "Order"=hex:08,00,00,00,02,00,00,00,00,00,00,00
 

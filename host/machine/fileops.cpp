@@ -36,10 +36,10 @@ void NeedFile(const Located& at) {
     if (!at.exists || at.isDir) Throw(at.parentExists ? Err::FileNotFound : Err::PathNotFound);
 }
 
-void CopyBytes(const std::string& from, const std::string& to) {
-    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+void CopyBytes(const FileSystem::Impl& fs, const Located& from, const Located& to) {
+    int in = fs.OpenFile(from, O_RDONLY);
     if (in < 0) Throw(Err::PermissionDenied);
-    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    int out = fs.OpenFile(to, O_WRONLY | O_CREAT | O_TRUNC);
     if (out < 0) {
         ::close(in);
         Throw(Err::PermissionDenied);
@@ -92,7 +92,7 @@ void FileSystem::CopyFile(std::string_view from, std::string_view to, bool overw
     }
     uint32_t attrs = impl_->AttributesOf(src);
     HostStat hs = HostStat::Of(src.host);
-    CopyBytes(src.host, dst.host);
+    CopyBytes(*impl_, src, dst);
     struct timespec times[2] = {hs.accessed, hs.modified};
     ::utimensat(AT_FDCWD, dst.host.c_str(), times, 0);
     impl_->Stamp(dst.host, !dst.exists, true);
@@ -131,7 +131,7 @@ void FileSystem::MoveFile(std::string_view from, std::string_view to) {
     if (::rename(src.host.c_str(), dst.host.c_str()) != 0) {
         if (errno != EXDEV || src.isDir) Throw(Err::PermissionDenied);
         uint32_t attrs = impl_->AttributesOf(src);
-        CopyBytes(src.host, dst.host);
+        CopyBytes(*impl_, src, dst);
         impl_->attrs->Set(dst.host, dst.rel, false, attrs);
         ::unlink(src.host.c_str());
         impl_->store->Erase(src.rel);
@@ -238,7 +238,7 @@ std::string FileSystem::ReadFile(std::string_view path) const {
     if (at.exists && at.isDir) Throw(Err::PermissionDenied);
     NeedFile(at);
     std::string data;
-    int fd = ::open(at.host.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = impl_->OpenFile(at, O_RDONLY);
     if (fd < 0) Throw(Err::PermissionDenied);
     char buf[65536];
     for (;;) {
@@ -258,9 +258,7 @@ void FileSystem::WriteFile(std::string_view path, std::string_view data, bool ap
     } else if (!at.parentExists) {
         Throw(Err::PathNotFound);
     }
-    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-    if (!at.exists) flags |= O_NOFOLLOW;
-    int fd = ::open(at.host.c_str(), flags, 0644);
+    int fd = impl_->OpenFile(at, O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC));
     if (fd < 0) Throw(Err::PermissionDenied);
     bool ok = true;
     for (size_t done = 0; done < data.size();) {

@@ -7,7 +7,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <tuple>
 #include <unistd.h>
 
@@ -57,6 +56,30 @@ void FileSystem::Impl::CheckInside(const std::string& host) const {
     char buf[PATH_MAX];
     if (!::realpath(host.c_str(), buf) || !IsInside(buf, rootReal))
         throw Error(Err::PermissionDenied, "Permission denied: a link leads out of the machine");
+}
+
+int FileSystem::Impl::OpenFile(const Located& at, int flags) const {
+    flags |= O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
+    bool writing = (flags & O_ACCMODE) != O_RDONLY;
+    bool truncate = flags & O_TRUNC; // only once the file is known to be the drive's own
+    flags &= ~O_TRUNC;
+    int fd = ::open(at.host.c_str(), flags, 0644);
+    if (fd < 0 && errno == ELOOP) {
+        // A link inside the drive: opened where it leads, once that is known to be inside.
+        char buf[PATH_MAX];
+        if (!::realpath(at.host.c_str(), buf) || !IsInside(buf, rootReal)) return -1;
+        fd = ::open(buf, flags & ~O_CREAT, 0644);
+    }
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (writing && st.st_nlink > 1) ||
+        (truncate && ::ftruncate(fd, 0) != 0) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        errno = EPERM;
+        return -1;
+    }
+    return fd;
 }
 
 std::string FileSystem::Impl::FindChild(const std::string& dir, const std::string& name) const {
@@ -382,11 +405,7 @@ std::optional<DriveInfo> FileSystem::Drive(char letter) const {
     if (letter != 'C') return std::nullopt;
     d.fileSystem = "FAT32";
     d.serial = 0x2A5C11E4;
-    struct statvfs vs;
-    if (::statvfs(impl_->root.c_str(), &vs) == 0) {
-        d.totalBytes = static_cast<double>(vs.f_blocks) * static_cast<double>(vs.f_frsize);
-        d.freeBytes = static_cast<double>(vs.f_bavail) * static_cast<double>(vs.f_frsize);
-    }
+    impl_->Space(d.totalBytes, d.freeBytes);
     return d;
 }
 

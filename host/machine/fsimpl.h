@@ -69,6 +69,7 @@ struct FileSystem::Impl {
     std::unique_ptr<Attributes> attrs;
     std::unique_ptr<DateStore> dates;
     const Clock* clock = nullptr;
+    std::string iniFile; // machine.ini, with the drive's size and free space
 
     // Short names are made for a whole folder at once and kept while the folder stays as it
     // was (see KeepShortNames).
@@ -85,9 +86,14 @@ struct FileSystem::Impl {
     std::string FindChild(const std::string& dir, const std::string& name) const;
     // Throws Error(PermissionDenied) unless host (a link) leads to a place inside the drive.
     void CheckInside(const std::string& host) const;
+    // Opens a file of the drive (flags as for open(2)): never blocking, never following a
+    // link that leads out, and only when what was opened is a regular file; one opened for
+    // writing must have no other name, which could lie outside the drive. -1 when refused.
+    int OpenFile(const Located& at, int flags) const;
     FileInfo Info(const Located& at) const;
     FileInfo Info(const Located& at, const HostStat& hs) const;
     uint32_t AttributesOf(const Located& at) const;
+    void Space(double& total, double& free) const;
     // What a set clock gives an entry just made (made) or written: the dates of now; a copy
     // keeps its modification date.
     void Stamp(const std::string& host, bool made, bool keepModified = false) const;

@@ -10,6 +10,7 @@
 
 #include "codepage.h"
 #include "filelock.h"
+#include "text/lines.h"
 
 namespace machine {
 
@@ -31,16 +32,29 @@ std::string Absolute(const std::string& path) {
 void ReadIni(const std::string& file, std::string& driveC, bool& xattrs) {
     std::string text;
     if (!ReadWholeFile(file, text)) return;
+    text::Lines lines(text);
+    for (std::string_view line; lines.Next(line);) {
+        if (line.rfind("DriveC=", 0) == 0) driveC = line.substr(7);
+        if (line == "ExtendedAttributes=no") xattrs = false;
+    }
+}
+
+// The lines of machine.ini that Open does not write itself (the drive's space).
+std::string OtherIniLines(const std::string& file) {
+    std::string text, out;
+    if (!ReadWholeFile(file, text)) return out;
     size_t i = 0;
     while (i < text.size()) {
         size_t e = text.find('\n', i);
         if (e == std::string::npos) e = text.size();
         std::string line = text.substr(i, e - i);
         i = e + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.rfind("DriveC=", 0) == 0) driveC = line.substr(7);
-        if (line == "ExtendedAttributes=no") xattrs = false;
+        if (line.empty() || line[0] == '[' || line.rfind("DriveC=", 0) == 0 ||
+            line.rfind("ExtendedAttributes=", 0) == 0)
+            continue;
+        out += line + "\n";
     }
+    return out;
 }
 
 } // namespace
@@ -62,7 +76,7 @@ std::shared_ptr<Machine> Machine::Open(const std::string& folderIn, const Machin
         if (!options.driveC.empty()) driveC = Absolute(options.driveC);
         std::string text = "[Machine]\nDriveC=" + driveC + "\n";
         if (!xattrs) text += "ExtendedAttributes=no\n";
-        ReplaceFile(ini, text);
+        ReplaceFile(ini, text + OtherIniLines(ini));
     }
     MakeDir(driveC);
 
@@ -72,6 +86,7 @@ std::shared_ptr<Machine> Machine::Open(const std::string& folderIn, const Machin
     m->files_ = std::make_unique<FileSystem>(driveC, folder + "/attributes.txt",
                                              folder + "/attributes.lock", xattrs);
     m->files_->SetClock(&m->clock_);
+    m->files_->SetIniFile(ini);
     struct stat st;
     if (::stat(regFile.c_str(), &st) != 0) {
         CreateDefaultDrive(*m->files_);

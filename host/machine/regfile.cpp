@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "machine/error.h"
+#include "text/lines.h"
 
 namespace machine {
 
@@ -77,25 +78,7 @@ bool ParseQuoted(std::string_view s, size_t& i, std::string& out) {
     return false;
 }
 
-class Lines {
-  public:
-    explicit Lines(std::string_view t) : t_(t) {}
-    bool Next(std::string_view& line) {
-        if (pos_ >= t_.size()) return false;
-        size_t e = t_.find('\n', pos_);
-        if (e == std::string_view::npos) e = t_.size();
-        line = t_.substr(pos_, e - pos_);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        pos_ = e + 1;
-        ++number;
-        return true;
-    }
-    size_t number = 0;
-
-  private:
-    std::string_view t_;
-    size_t pos_ = 0;
-};
+using text::Lines;
 
 std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);

@@ -21,7 +21,7 @@ using ExprP = std::unique_ptr<Expr>;
 using StmtP = std::unique_ptr<Stmt>;
 using Block = std::vector<StmtP>;
 
-enum class EK : uint8_t {
+enum class ExprKind : uint8_t {
     Const,  // constant
     Name,   // a plain name, maybe with (args): variable, array element, call
     Member, // obj.name, maybe with (args)
@@ -62,6 +62,15 @@ enum class Op : uint8_t {
     Not,
 };
 
+// What an Unresolved name turned out to be when it was first run.
+enum class Binding : uint8_t {
+    Unknown,  // not looked up yet (or the globals changed since)
+    Global,   // Expr::global
+    Builtin,  // Expr::builtin
+    Constant, // a named constant (vbCrLf)
+    Unbound,  // none of these: an implicit variable, or a member of a global item
+};
+
 // Where a Name lives, as far as the parser can tell.
 enum class Scope : uint8_t {
     Unresolved, // global, builtin, named item, or an implicit local: decided at run time
@@ -71,7 +80,7 @@ enum class Scope : uint8_t {
 };
 
 struct Expr {
-    EK kind;
+    ExprKind kind;
     Op op = Op::None;
     int line = 0, col = 0;
     Value constant;          // Const
@@ -88,15 +97,15 @@ struct Expr {
     std::string key; // Name: the upper-case name, for the global table
 
     // Run-time resolution of an Unresolved name, valid while no global is added.
-    mutable uint8_t found = 0; // 0 not yet, 1 global, 2 builtin, 3 constant, 4 neither
+    mutable Binding binding = Binding::Unknown;
     mutable uint32_t gen = 0;
     mutable Global* global = nullptr;
     mutable const Builtin* builtin = nullptr;
 
-    Expr(EK k, int l, int c) : kind(k), line(l), col(c) {}
+    Expr(ExprKind k, int l, int c) : kind(k), line(l), col(c) {}
 };
 
-enum class SK : uint8_t {
+enum class StmtKind : uint8_t {
     Assign, // target = value
     SetRef, // Set target = value
     Call,   // target is the call expression
@@ -142,7 +151,7 @@ struct DimItem {
 };
 
 struct Stmt {
-    SK kind;
+    StmtKind kind;
     int line = 0, col = 0;
     ExprP target, value;
     ExprP from, to, step;       // For
@@ -150,13 +159,14 @@ struct Stmt {
     std::vector<CaseArm> cases; // Select
     Block body;
     std::vector<DimItem> items; // Dim, ReDim, Const, Erase
-    bool flag = false;      // ReDim Preserve; On Error Resume Next; Do ... until (cond is Until)
-    bool condAtEnd = false; // Do ... Loop cond
+    bool preserve = false;      // ReDim Preserve
+    bool resumeNext = false;    // On Error Resume Next (else On Error GoTo 0)
+    bool until = false;         // Do Until, Loop Until: the loop ends when the condition holds
+    bool condAtEnd = false;     // Do ... Loop cond
     ExitKind exit = ExitKind::Sub;
     int slot = -1; // With: the slot that holds the object (-1 at script level)
-    int line2 = 0; // For: line of Next (unused)
 
-    Stmt(SK k, int l, int c) : kind(k), line(l), col(c) {}
+    Stmt(StmtKind k, int l, int c) : kind(k), line(l), col(c) {}
 };
 
 enum class ProcKind : uint8_t { Sub, Function, PropGet, PropLet, PropSet };

@@ -108,6 +108,7 @@ void Interp::CheckSize(size_t bytes) const {
 void Interp::Charge(size_t bytes) {
     allocated += bytes;
     if (limits.maxAllocated && allocated > limits.maxAllocated) Fail(kOutOfMemory);
+    if (bytes >= 4096 && PastDeadline()) throw Abort(); // long work in few statements
 }
 
 std::string UpperName(std::string_view s) {
@@ -147,7 +148,7 @@ void Interp::Load(std::unique_ptr<Piece> piece) {
         g.v = Value();
     }
     for (auto& s : piece->top->body)
-        if (s->kind == SK::Dim)
+        if (s->kind == StmtKind::Dim)
             for (auto& d : s->items) Define(d.name);
     pieces.push_back(std::move(piece));
 }

@@ -3,10 +3,16 @@
 
 #include <unordered_map>
 
+#include "vbs/object.h"
+
 namespace vbs {
 
 const char* const kRuntimeSource = "Microsoft VBScript runtime error";
 const char* const kCompileSource = "Microsoft VBScript compilation error";
+
+void FailName(int32_t n, const std::string& name) {
+    throw ScriptError(n, RuntimeErrorText(n) + ": '" + name + "'");
+}
 
 std::string RuntimeErrorText(int32_t n) {
     static const std::unordered_map<int32_t, const char*> texts = {

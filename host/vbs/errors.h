@@ -72,6 +72,8 @@ enum : int32_t {
 
 // The engine's text for a runtime error number ("" when it has none).
 std::string RuntimeErrorText(int32_t number);
+// Throws the runtime error with the name it is about: "Type mismatch: 'x'".
+[[noreturn]] void FailName(int32_t number, const std::string& name);
 // The text of a compilation error number (1001 ...).
 std::string CompileErrorText(int32_t number);
 

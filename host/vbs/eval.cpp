@@ -14,15 +14,12 @@ namespace {
 [[noreturn]] void Fail(int32_t n) {
     throw ScriptError(n);
 }
-[[noreturn]] void FailName(int32_t n, const std::string& name) {
-    throw ScriptError(n, RuntimeErrorText(n) + ": '" + name + "'");
-}
 
 } // namespace
 
 // "Object required", naming the variable when the object came from one.
 void ObjectRequired(const Expr* base) {
-    if (base->kind == EK::Name) FailName(kObjectRequired, base->name);
+    if (base->kind == ExprKind::Name) FailName(kObjectRequired, base->name);
     Fail(kObjectRequired);
 }
 
@@ -33,11 +30,11 @@ void Interp::BuildArgs(Frame& f, const std::vector<ExprP>& es, ArgPack& pk, bool
     for (size_t i = 0; i < es.size(); ++i) {
         const Expr* a = es[i].get();
         pk.ptr[i] = &pk.tmp[i];
-        if (a->kind == EK::Missing) {
+        if (a->kind == ExprKind::Missing) {
             pk.tmp[i] = Value::Missing();
             continue;
         }
-        if (byRef && a->kind == EK::Name) {
+        if (byRef && a->kind == ExprKind::Name) {
             if (!a->hasArgs) {
                 if (Value* p = VarRef(f, a, false)) {
                     pk.ptr[i] = p;
@@ -66,7 +63,7 @@ size_t Interp::ElementIndex(Frame& f, const Array& arr, const std::vector<ExprP>
         s = many.data();
     }
     for (size_t i = 0; i < subs.size(); ++i) {
-        if (subs[i]->kind == EK::Missing) Fail(kSubscript);
+        if (subs[i]->kind == ExprKind::Missing) Fail(kSubscript);
         s[i] = ToLng(EvalValue(f, subs[i].get()));
     }
     // The first subscript varies fastest.
@@ -81,20 +78,20 @@ size_t Interp::ElementIndex(Frame& f, const Array& arr, const std::vector<ExprP>
 // --- names ---
 
 void Interp::Lookup(const Expr* e) {
-    if (e->found && e->gen == globalGen) return;
+    if (e->binding != Binding::Unknown && e->gen == globalGen) return;
     e->gen = globalGen;
     e->global = Find(e->key);
     if (e->global) {
-        e->found = 1;
+        e->binding = Binding::Global;
         return;
     }
     e->builtin = FindBuiltin(e->key);
     if (e->builtin) {
-        e->found = 2;
+        e->binding = Binding::Builtin;
         return;
     }
     Value c;
-    e->found = FindConstant(e->key, c) ? 3 : 4;
+    e->binding = FindConstant(e->key, c) ? Binding::Constant : Binding::Unbound;
 }
 
 Value* Interp::OuterLocal(Frame& f, const Expr* e) {
@@ -118,7 +115,7 @@ Value* Interp::OuterLocal(Frame& f, const Expr* e) {
 
 bool Interp::IsGlobalName(const Expr* e) {
     Lookup(e);
-    return e->found != 4 || GlobalMemberOwner(e->name);
+    return e->binding != Binding::Unbound || GlobalMemberOwner(e->name);
 }
 
 Object* Interp::GlobalMemberOwner(const std::string& name) {
@@ -141,14 +138,14 @@ Value* Interp::VarRef(Frame& f, const Expr* e, bool create) {
     if (f.outer)
         if (Value* p = OuterLocal(f, e)) return p;
     Lookup(e);
-    if (e->found == 1) {
+    if (e->binding == Binding::Global) {
         Global* g = e->global;
         if (g->kind == Global::Var) return &g->v;
         if (g->kind == Global::Const && create) Fail(kIllegalAssignment);
         return nullptr;
     }
-    if (e->found == 3 && create) Fail(kIllegalAssignment);
-    if (e->found != 4) return nullptr;
+    if (e->binding == Binding::Constant && create) Fail(kIllegalAssignment);
+    if (e->binding != Binding::Unbound) return nullptr;
     if (GlobalMemberOwner(e->name)) return nullptr;
     if (e->slot >= 0) {
         if (f.explicitVars && create) FailName(kVariableUndefined, e->name);
@@ -157,7 +154,7 @@ Value* Interp::VarRef(Frame& f, const Expr* e, bool create) {
     if (!create) return nullptr;
     if (f.explicitVars) FailName(kVariableUndefined, e->name);
     Global& g = Define(e->name);
-    e->found = 1;
+    e->binding = Binding::Global;
     e->global = &g;
     e->gen = globalGen;
     return &g.v;
@@ -199,8 +196,8 @@ Value Interp::EvalName(Frame& f, const Expr* e) {
         if (f.outer) p = OuterLocal(f, e);
         if (p) break;
         Lookup(e);
-        switch (e->found) {
-        case 1: {
+        switch (e->binding) {
+        case Binding::Global: {
             Global* g = e->global;
             if (g->kind == Global::Procedure) {
                 ArgPack pk;
@@ -211,12 +208,12 @@ Value Interp::EvalName(Frame& f, const Expr* e) {
             p = &g->v;
             break;
         }
-        case 2: {
+        case Binding::Builtin: {
             ArgPack pk;
             BuildArgs(f, e->args, pk, false);
             return CallBuiltin(*e->builtin, pk.args());
         }
-        case 3: {
+        case Binding::Constant: {
             Value c;
             FindConstant(e->key, c);
             if (e->hasArgs) return Index(f, c, e);
@@ -247,7 +244,7 @@ Value Interp::EvalName(Frame& f, const Expr* e) {
 
 Value Interp::EvalMember(Frame& f, const Expr* e) {
     ArgPack pk;
-    if (e->obj->kind == EK::Me) {
+    if (e->obj->kind == ExprKind::Me) {
         BuildArgs(f, e->args, pk, true);
         std::shared_ptr<Object> hold = f.me->weak_from_this().lock();
         return f.me->GetMember(e->name, pk.args(), true);
@@ -273,34 +270,34 @@ Value Interp::EvalMember(Frame& f, const Expr* e) {
 
 Value Interp::Eval(Frame& f, const Expr* e) {
     switch (e->kind) {
-    case EK::Const:
+    case ExprKind::Const:
         return e->constant;
-    case EK::Name:
+    case ExprKind::Name:
         if (e->scope == Scope::Local && !e->hasArgs) return *f.ref[e->slot];
         return EvalName(f, e);
-    case EK::Member:
+    case ExprKind::Member:
         return EvalMember(f, e);
-    case EK::Index: {
+    case ExprKind::Index: {
         Value base = Eval(f, e->obj.get());
         return Index(f, base, e);
     }
-    case EK::Paren:
+    case ExprKind::Paren:
         return Eval(f, e->obj.get());
-    case EK::Me:
+    case ExprKind::Me:
         if (!f.me) Fail(kObjectRequired);
         return Value(f.me->weak_from_this().lock());
-    case EK::New: {
+    case ExprKind::New: {
         Global* g = Find(UpperName(e->name));
         if ((!g || g->kind != Global::Class) && SameName(e->name, "RegExp"))
             return Value(NewRegExp(*this));
         if (!g || g->kind != Global::Class) FailName(kClassNotDefined, e->name);
         return Value(std::static_pointer_cast<Object>(NewInstance(g->cls)));
     }
-    case EK::Missing:
+    case ExprKind::Missing:
         return Value::Missing();
-    case EK::WithObj:
+    case ExprKind::WithObj:
         return *f.ref[e->slot];
-    case EK::Unary: {
+    case ExprKind::Unary: {
         CheckStack();
         Value v = EvalValue(f, e->obj.get());
         if (e->op == Op::Neg) return Negate(v);
@@ -309,7 +306,7 @@ Value Interp::Eval(Frame& f, const Expr* e) {
         if (v.isArray()) Fail(kTypeMismatch);
         return v;
     }
-    case EK::Binary: {
+    case ExprKind::Binary: {
         CheckStack();
         if (e->op == Op::Is) {
             Value a = Eval(f, e->obj.get()), b = Eval(f, e->rhs.get());
@@ -361,7 +358,7 @@ bool Interp::EvalCond(Frame& f, const Expr* e) {
 
 void Interp::Assign(Frame& f, const Expr* t, const Value& in, bool isSet) {
     // The common case first: a number or the like into a local variable.
-    if (!isSet && t->kind == EK::Name && t->scope == Scope::Local && !t->hasArgs &&
+    if (!isSet && t->kind == ExprKind::Name && t->scope == Scope::Local && !t->hasArgs &&
         !in.isObject() && !in.isString()) {
         Value* p = f.ref[t->slot];
         if (!p->isArray() || !p->array()->locked) {
@@ -382,7 +379,7 @@ void Interp::Assign(Frame& f, const Expr* t, const Value& in, bool isSet) {
     }
     ArgPack pk;
     switch (t->kind) {
-    case EK::Name: {
+    case ExprKind::Name: {
         if (t->scope == Scope::ClassProc) {
             BuildArgs(f, t->args, pk, true);
             std::shared_ptr<Object> hold = f.me->weak_from_this().lock();
@@ -391,8 +388,9 @@ void Interp::Assign(Frame& f, const Expr* t, const Value& in, bool isSet) {
         }
         if (t->scope == Scope::Unresolved && !f.outer) {
             Lookup(t);
-            if (t->found == 1 && t->global->kind == Global::Procedure) Fail(kIllegalAssignment);
-            if (t->found == 4)
+            if (t->binding == Binding::Global && t->global->kind == Global::Procedure)
+                Fail(kIllegalAssignment);
+            if (t->binding == Binding::Unbound)
                 if (Object* o = GlobalMemberOwner(t->name)) {
                     BuildArgs(f, t->args, pk, true);
                     std::shared_ptr<Object> hold = o->weak_from_this().lock();
@@ -427,8 +425,8 @@ void Interp::Assign(Frame& f, const Expr* t, const Value& in, bool isSet) {
         }
         FailName(kTypeMismatch, t->name);
     }
-    case EK::Member: {
-        if (t->obj->kind == EK::Me) {
+    case ExprKind::Member: {
+        if (t->obj->kind == ExprKind::Me) {
             BuildArgs(f, t->args, pk, true);
             std::shared_ptr<Object> hold = f.me->weak_from_this().lock();
             f.me->PutMember(t->name, pk.args(), v, isSet, true);
@@ -443,7 +441,7 @@ void Interp::Assign(Frame& f, const Expr* t, const Value& in, bool isSet) {
             base.objectPtr()->Let(t->name, pk.args(), v);
         return;
     }
-    case EK::Index: {
+    case ExprKind::Index: {
         Value base = Eval(f, t->obj.get());
         if (!base.isObject() || !base.objectPtr()) Fail(kTypeMismatch);
         BuildArgs(f, t->args, pk, true);

@@ -152,7 +152,12 @@ class Interp {
 
     // Counts one statement against the budget; throws Abort when it is spent.
     void Step() {
-        if (limits.maxSteps && ++steps > limits.maxSteps) throw Abort();
+        ++steps;
+        if (limits.maxSteps && steps > limits.maxSteps) throw Abort();
+        if (limits.deadline && (steps & 15) == 1 && PastDeadline()) throw Abort();
+    }
+    bool PastDeadline() const {
+        return limits.deadline && std::chrono::steady_clock::now() > *limits.deadline;
     }
     void CheckStack();
     void CheckSize(size_t bytes) const;

@@ -225,7 +225,9 @@ class Lexer {
             return;
         }
         t.kind = Tok::Int;
-        t.intType = t.num <= 32767 ? 2 : t.num <= 2147483647.0 ? 3 : 5;
+        t.intType = t.num <= 32767          ? Type::Integer
+                    : t.num <= 2147483647.0 ? Type::Long
+                                            : Type::Double;
     }
 
     void Radix(Token& t) {
@@ -253,10 +255,10 @@ class Lexer {
         // Up to 16 bits the literal is an Integer, with the top bit as its sign; up to 32 a Long.
         if (!forceLong && v <= 0xFFFF) {
             t.num = double(int16_t(uint16_t(v)));
-            t.intType = 2;
+            t.intType = Type::Integer;
         } else {
             t.num = double(int32_t(uint32_t(v)));
-            t.intType = 3;
+            t.intType = Type::Long;
         }
     }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "vbs/value.h"
+
 namespace vbs {
 
 enum class Tok : uint8_t {
@@ -87,9 +89,9 @@ enum class Kw : uint8_t {
 struct Token {
     Tok kind = Tok::End;
     Kw kw = Kw::None;
-    std::string text;    // identifier spelling, string contents, operator
-    double num = 0;      // Int, Float, DateLit (an OLE date)
-    uint8_t intType = 0; // Int: 2 Integer, 3 Long, 5 Double (too large for a Long)
+    std::string text;           // identifier spelling, string contents, operator
+    double num = 0;             // Int, Float, DateLit (an OLE date)
+    Type intType = Type::Empty; // Int: Integer, Long, or Double when too large for a Long
     // "." or "(" preceded by a blank or at a line start: a With member; an argument in parentheses
     bool afterBlank = false;
     int line = 0, col = 0;

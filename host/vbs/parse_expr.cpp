@@ -25,7 +25,7 @@ ExprP Parser::ConstValue() {
         Next();
         Nest nest(*this);
         ExprP inner = ConstValue();
-        auto e = std::make_unique<Expr>(EK::Unary, line, col);
+        auto e = std::make_unique<Expr>(ExprKind::Unary, line, col);
         e->op = neg ? Op::Neg : Op::Plus;
         e->obj = std::move(inner);
         return e;
@@ -34,7 +34,7 @@ ExprP Parser::ConstValue() {
         Is(Kw::False) || Is(Kw::Empty) || Is(Kw::Null) || Is(Kw::Nothing))
         return Primary();
     if (At(Tok::Ident) && SoftKeyword(Cur().kw)) {
-        auto e = std::make_unique<Expr>(EK::Name, line, col);
+        auto e = std::make_unique<Expr>(ExprKind::Name, line, col);
         e->name = Cur().text;
         Next();
         return e;
@@ -43,7 +43,7 @@ ExprP Parser::ConstValue() {
 }
 
 ExprP Parser::Bin(Op op, ExprP l, ExprP r, const Token& at) {
-    auto e = std::make_unique<Expr>(EK::Binary, at.line, at.col);
+    auto e = std::make_unique<Expr>(ExprKind::Binary, at.line, at.col);
     e->op = op;
     Deepen(*e, *l);
     Deepen(*e, *r);
@@ -109,7 +109,7 @@ ExprP Parser::AndExpr() {
 
 ExprP Parser::NotExpr() {
     if (Is(Kw::Not)) {
-        auto e = std::make_unique<Expr>(EK::Unary, Cur().line, Cur().col);
+        auto e = std::make_unique<Expr>(ExprKind::Unary, Cur().line, Cur().col);
         Next();
         e->op = Op::Not;
         Nest nest(*this);
@@ -210,7 +210,7 @@ ExprP Parser::MulExpr() {
 
 ExprP Parser::UnaryExpr() {
     if (IsOp("-") || IsOp("+")) {
-        auto e = std::make_unique<Expr>(EK::Unary, Cur().line, Cur().col);
+        auto e = std::make_unique<Expr>(ExprKind::Unary, Cur().line, Cur().col);
         e->op = IsOp("-") ? Op::Neg : Op::Plus;
         Next();
         Nest nest(*this);
@@ -234,7 +234,7 @@ ExprP Parser::PowExpr() {
 
 ExprP Parser::PowOperand() {
     if (IsOp("-") || IsOp("+")) {
-        auto e = std::make_unique<Expr>(EK::Unary, Cur().line, Cur().col);
+        auto e = std::make_unique<Expr>(ExprKind::Unary, Cur().line, Cur().col);
         e->op = IsOp("-") ? Op::Neg : Op::Plus;
         Next();
         Nest nest(*this);
@@ -299,10 +299,10 @@ void Parser::ArgList(Expr& e) {
     }
     while (true) {
         if (IsOp(",")) {
-            e.args.push_back(std::make_unique<Expr>(EK::Missing, Cur().line, Cur().col));
+            e.args.push_back(std::make_unique<Expr>(ExprKind::Missing, Cur().line, Cur().col));
             Next();
             if (IsOp(")")) {
-                e.args.push_back(std::make_unique<Expr>(EK::Missing, Cur().line, Cur().col));
+                e.args.push_back(std::make_unique<Expr>(ExprKind::Missing, Cur().line, Cur().col));
                 break;
             }
             continue;
@@ -312,7 +312,7 @@ void Parser::ArgList(Expr& e) {
         if (IsOp(",")) {
             Next();
             if (IsOp(")")) {
-                e.args.push_back(std::make_unique<Expr>(EK::Missing, Cur().line, Cur().col));
+                e.args.push_back(std::make_unique<Expr>(ExprKind::Missing, Cur().line, Cur().col));
                 break;
             }
             continue;
@@ -326,10 +326,11 @@ ExprP Parser::Chain(bool statement) {
     ExprP e = Primary();
     bool first = true;
     while (true) {
-        if (IsOp("(") && (e->kind == EK::Name || e->kind == EK::Member || e->kind == EK::Index)) {
+        if (IsOp("(") && (e->kind == ExprKind::Name || e->kind == ExprKind::Member ||
+                          e->kind == ExprKind::Index)) {
             if (statement && first && !GroupBelongsToName()) return e;
             if (e->hasArgs) {
-                auto idx = std::make_unique<Expr>(EK::Index, Cur().line, Cur().col);
+                auto idx = std::make_unique<Expr>(ExprKind::Index, Cur().line, Cur().col);
                 Deepen(*idx, *e);
                 idx->obj = std::move(e);
                 e = std::move(idx);
@@ -338,10 +339,11 @@ ExprP Parser::Chain(bool statement) {
             continue;
         }
         if (IsOp(".") && !Cur().afterBlank &&
-            (e->kind == EK::Name || e->kind == EK::Member || e->kind == EK::Index ||
-             e->kind == EK::Me || e->kind == EK::WithObj || e->kind == EK::Paren)) {
+            (e->kind == ExprKind::Name || e->kind == ExprKind::Member ||
+             e->kind == ExprKind::Index || e->kind == ExprKind::Me ||
+             e->kind == ExprKind::WithObj || e->kind == ExprKind::Paren)) {
             Next();
-            auto m = std::make_unique<Expr>(EK::Member, Cur().line, Cur().col);
+            auto m = std::make_unique<Expr>(ExprKind::Member, Cur().line, Cur().col);
             m->name = MemberName();
             Deepen(*m, *e);
             m->obj = std::move(e);
@@ -357,13 +359,13 @@ ExprP Parser::Chain(bool statement) {
 
 ExprP Parser::Primary() {
     const Token& t = Cur();
-    auto e = std::make_unique<Expr>(EK::Const, t.line, t.col);
+    auto e = std::make_unique<Expr>(ExprKind::Const, t.line, t.col);
     switch (t.kind) {
     case Tok::Int:
         e->literal = true;
-        if (t.intType == 2)
+        if (t.intType == Type::Integer)
             e->constant = Value::Integer(int16_t(t.num));
-        else if (t.intType == 3)
+        else if (t.intType == Type::Long)
             e->constant = Value::Long(int32_t(t.num));
         else
             e->constant = Value::Double(t.num);
@@ -387,7 +389,7 @@ ExprP Parser::Primary() {
     case Tok::Op:
         if (t.text == "(") {
             Next();
-            auto p = std::make_unique<Expr>(EK::Paren, t.line, t.col);
+            auto p = std::make_unique<Expr>(ExprKind::Paren, t.line, t.col);
             p->obj = Expression();
             Deepen(*p, *p->obj);
             ExpectOp(")", eExpectedRParen);
@@ -395,9 +397,9 @@ ExprP Parser::Primary() {
         }
         if (t.text == "." && !withSlots_.empty()) {
             Next();
-            auto w = std::make_unique<Expr>(EK::WithObj, t.line, t.col);
+            auto w = std::make_unique<Expr>(ExprKind::WithObj, t.line, t.col);
             w->slot = withSlots_.back();
-            auto m = std::make_unique<Expr>(EK::Member, Cur().line, Cur().col);
+            auto m = std::make_unique<Expr>(ExprKind::Member, Cur().line, Cur().col);
             m->name = MemberName();
             m->obj = std::move(w);
             return m;
@@ -431,18 +433,18 @@ ExprP Parser::Primary() {
             if (proc_ && !proc_->cls && !insideClass_)
                 Fail(1037); // Eval text may run inside a class
             Next();
-            return std::make_unique<Expr>(EK::Me, t.line, t.col);
+            return std::make_unique<Expr>(ExprKind::Me, t.line, t.col);
         }
         case Kw::New: {
             Next();
-            auto n = std::make_unique<Expr>(EK::New, t.line, t.col);
+            auto n = std::make_unique<Expr>(ExprKind::New, t.line, t.col);
             n->name = DeclName();
             return n;
         }
         default:
             if (!SoftKeyword(t.kw)) Fail(eExpectedExpr);
             {
-                auto n = std::make_unique<Expr>(EK::Name, t.line, t.col);
+                auto n = std::make_unique<Expr>(ExprKind::Name, t.line, t.col);
                 n->name = t.text;
                 Next();
                 return n;

@@ -263,7 +263,7 @@ int32_t Parser::IntConstant() {
         neg = true;
         Next();
     }
-    if (!At(Tok::Int) || Cur().intType == 5) Fail(eExpectedInt);
+    if (!At(Tok::Int) || Cur().intType == Type::Double) Fail(eExpectedInt);
     double v = Cur().num;
     Next();
     return int32_t(neg ? -v : v);
@@ -313,7 +313,7 @@ void Parser::Statement(Block& out, bool inlineIf) {
             break;
         case Kw::Set:
         case Kw::Let: {
-            SK kind = s.kw == Kw::Set ? SK::SetRef : SK::Assign;
+            StmtKind kind = s.kw == Kw::Set ? StmtKind::SetRef : StmtKind::Assign;
             Next();
             auto st = std::make_unique<Stmt>(kind, line, col);
             st->target = Chain(true);
@@ -325,17 +325,17 @@ void Parser::Statement(Block& out, bool inlineIf) {
         }
         case Kw::Call: {
             Next();
-            auto st = std::make_unique<Stmt>(SK::Call, line, col);
+            auto st = std::make_unique<Stmt>(StmtKind::Call, line, col);
             st->target = Chain(false);
-            if (st->target->kind != EK::Name && st->target->kind != EK::Member &&
-                st->target->kind != EK::Index)
+            if (st->target->kind != ExprKind::Name && st->target->kind != ExprKind::Member &&
+                st->target->kind != ExprKind::Index)
                 Fail(eExpectedIdent);
             out.push_back(std::move(st));
             break;
         }
         case Kw::Stop: {
             Next();
-            out.push_back(std::make_unique<Stmt>(SK::Stop, line, col));
+            out.push_back(std::make_unique<Stmt>(StmtKind::Stop, line, col));
             break;
         }
         case Kw::Option:
@@ -376,7 +376,7 @@ void Parser::Statement(Block& out, bool inlineIf) {
 }
 
 void Parser::CheckTarget(const Expr& e) {
-    if (e.kind != EK::Name && e.kind != EK::Member && e.kind != EK::Index)
+    if (e.kind != ExprKind::Name && e.kind != ExprKind::Member && e.kind != ExprKind::Index)
         FailAt(eExpectedIdent, Cur());
 }
 
@@ -386,22 +386,23 @@ StmtP Parser::SimpleStatement() {
     if (IsOp("=")) {
         CheckTarget(*target);
         Next();
-        auto st = std::make_unique<Stmt>(SK::Assign, line, col);
+        auto st = std::make_unique<Stmt>(StmtKind::Assign, line, col);
         st->target = std::move(target);
         st->value = Expression();
         return st;
     }
-    if (target->kind != EK::Name && target->kind != EK::Member && target->kind != EK::Index)
+    if (target->kind != ExprKind::Name && target->kind != ExprKind::Member &&
+        target->kind != ExprKind::Index)
         Fail(eExpectedStmt);
-    auto st = std::make_unique<Stmt>(SK::Call, line, col);
+    auto st = std::make_unique<Stmt>(StmtKind::Call, line, col);
     if (AtEos() || Is(Kw::Else)) {
         // name(x) as a statement: one argument in parentheses, passed by value.
-        if (target->hasArgs && target->kind != EK::Index) {
+        if (target->hasArgs && target->kind != ExprKind::Index) {
             if (target->args.size() > 1) FailAt(eParensSub, Cur());
             if (target->args.size() == 1) {
                 auto& a = target->args[0];
-                if (a->kind == EK::Missing) FailAt(eParensSub, Cur());
-                auto paren = std::make_unique<Expr>(EK::Paren, a->line, a->col);
+                if (a->kind == ExprKind::Missing) FailAt(eParensSub, Cur());
+                auto paren = std::make_unique<Expr>(ExprKind::Paren, a->line, a->col);
                 paren->obj = std::move(a);
                 a = std::move(paren);
             }
@@ -414,7 +415,8 @@ StmtP Parser::SimpleStatement() {
     target->hasArgs = false;
     while (true) {
         if (IsOp(",")) {
-            target->args.push_back(std::make_unique<Expr>(EK::Missing, Cur().line, Cur().col));
+            target->args.push_back(
+                std::make_unique<Expr>(ExprKind::Missing, Cur().line, Cur().col));
             Next();
             continue;
         }
@@ -423,7 +425,8 @@ StmtP Parser::SimpleStatement() {
         if (IsOp(",")) {
             Next();
             if (AtEos() || Is(Kw::Else))
-                target->args.push_back(std::make_unique<Expr>(EK::Missing, Cur().line, Cur().col));
+                target->args.push_back(
+                    std::make_unique<Expr>(ExprKind::Missing, Cur().line, Cur().col));
             else
                 continue;
         }
@@ -435,7 +438,7 @@ StmtP Parser::SimpleStatement() {
 
 StmtP Parser::DimList(const Token& start, bool local) {
     (void)local;
-    auto st = std::make_unique<Stmt>(SK::Dim, start.line, start.col);
+    auto st = std::make_unique<Stmt>(StmtKind::Dim, start.line, start.col);
     if (Is(Kw::Dim)) Next();
     while (true) {
         DimItem d;
@@ -447,7 +450,7 @@ StmtP Parser::DimList(const Token& start, bool local) {
             d.isArray = true;
             while (!IsOp(")")) {
                 int l = Cur().line, c = Cur().col;
-                auto e = std::make_unique<Expr>(EK::Const, l, c);
+                auto e = std::make_unique<Expr>(ExprKind::Const, l, c);
                 e->constant = Value(IntConstant());
                 d.bounds.push_back(std::move(e));
                 if (IsOp(","))
@@ -465,10 +468,10 @@ StmtP Parser::DimList(const Token& start, bool local) {
 }
 
 StmtP Parser::ReDimStmt() {
-    auto st = std::make_unique<Stmt>(SK::ReDim, Cur().line, Cur().col);
+    auto st = std::make_unique<Stmt>(StmtKind::ReDim, Cur().line, Cur().col);
     Next();
     if (Is(Kw::Preserve)) {
-        st->flag = true;
+        st->preserve = true;
         Next();
     }
     while (true) {
@@ -476,7 +479,7 @@ StmtP Parser::ReDimStmt() {
         d.line = Cur().line;
         d.col = Cur().col;
         d.name = DeclName();
-        d.target = std::make_unique<Expr>(EK::Name, d.line, d.col);
+        d.target = std::make_unique<Expr>(ExprKind::Name, d.line, d.col);
         d.target->name = d.name;
         ExpectOp("(", eExpectedLParen);
         while (true) {
@@ -496,7 +499,7 @@ StmtP Parser::ReDimStmt() {
 }
 
 StmtP Parser::ConstStmt() {
-    auto st = std::make_unique<Stmt>(SK::Const, Cur().line, Cur().col);
+    auto st = std::make_unique<Stmt>(StmtKind::Const, Cur().line, Cur().col);
     Next();
     while (true) {
         DimItem d;
@@ -513,20 +516,20 @@ StmtP Parser::ConstStmt() {
 }
 
 StmtP Parser::EraseStmt() {
-    auto st = std::make_unique<Stmt>(SK::Erase, Cur().line, Cur().col);
+    auto st = std::make_unique<Stmt>(StmtKind::Erase, Cur().line, Cur().col);
     Next();
     DimItem d;
     d.line = Cur().line;
     d.col = Cur().col;
     d.name = DeclName();
-    d.target = std::make_unique<Expr>(EK::Name, d.line, d.col);
+    d.target = std::make_unique<Expr>(ExprKind::Name, d.line, d.col);
     d.target->name = d.name;
     st->items.push_back(std::move(d));
     return st;
 }
 
 StmtP Parser::ExitStmt() {
-    auto st = std::make_unique<Stmt>(SK::Exit, Cur().line, Cur().col);
+    auto st = std::make_unique<Stmt>(StmtKind::Exit, Cur().line, Cur().col);
     Next();
     if (Is(Kw::Do)) {
         if (doDepth_ == 0) Fail(eInvalidExit);
@@ -553,13 +556,13 @@ StmtP Parser::ExitStmt() {
 }
 
 StmtP Parser::OnErrorStmt() {
-    auto st = std::make_unique<Stmt>(SK::OnError, Cur().line, Cur().col);
+    auto st = std::make_unique<Stmt>(StmtKind::OnError, Cur().line, Cur().col);
     Next();
     Expect(Kw::Error, eSyntax);
     if (Is(Kw::Resume)) {
         Next();
         Expect(Kw::Next, eSyntax);
-        st->flag = true;
+        st->resumeNext = true;
     } else if (Is(Kw::GoTo)) {
         Next();
         if (!At(Tok::Int) || Cur().num != 0) Fail(eSyntax);
@@ -592,7 +595,7 @@ void Parser::ExpectEnd(Kw what, int err) {
 }
 
 StmtP Parser::IfStmt() {
-    auto st = std::make_unique<Stmt>(SK::If, Cur().line, Cur().col);
+    auto st = std::make_unique<Stmt>(StmtKind::If, Cur().line, Cur().col);
     Next();
     IfArm first;
     first.cond = Expression();
@@ -662,7 +665,7 @@ void Parser::InlineStatements(Block& out) {
 }
 
 StmtP Parser::SelectStmt() {
-    auto st = std::make_unique<Stmt>(SK::Select, Cur().line, Cur().col);
+    auto st = std::make_unique<Stmt>(StmtKind::Select, Cur().line, Cur().col);
     Next();
     Expect(Kw::Case, eExpectedCase);
     st->value = Expression();
@@ -701,7 +704,7 @@ StmtP Parser::ForStmt() {
     Next();
     if (Is(Kw::Each)) {
         Next();
-        auto st = std::make_unique<Stmt>(SK::ForEach, line, col);
+        auto st = std::make_unique<Stmt>(StmtKind::ForEach, line, col);
         st->target = LoopVar();
         Expect(Kw::In, eExpectedIn);
         st->value = Expression();
@@ -712,7 +715,7 @@ StmtP Parser::ForStmt() {
         NextWord();
         return st;
     }
-    auto st = std::make_unique<Stmt>(SK::For, line, col);
+    auto st = std::make_unique<Stmt>(StmtKind::For, line, col);
     st->target = LoopVar();
     ExpectOp("=", eExpectedEq);
     st->from = Expression();
@@ -732,7 +735,7 @@ StmtP Parser::ForStmt() {
 
 ExprP Parser::LoopVar() {
     if (!At(Tok::Ident) || !SoftKeyword(Cur().kw)) Fail(eExpectedIdent);
-    auto e = std::make_unique<Expr>(EK::Name, Cur().line, Cur().col);
+    auto e = std::make_unique<Expr>(ExprKind::Name, Cur().line, Cur().col);
     e->name = Cur().text;
     Next();
     return e;
@@ -745,10 +748,10 @@ void Parser::NextWord() {
 }
 
 StmtP Parser::DoStmt() {
-    auto st = std::make_unique<Stmt>(SK::Do, Cur().line, Cur().col);
+    auto st = std::make_unique<Stmt>(StmtKind::Do, Cur().line, Cur().col);
     Next();
     if (Is(Kw::While) || Is(Kw::Until)) {
-        st->flag = Is(Kw::Until);
+        st->until = Is(Kw::Until);
         Next();
         st->value = Expression();
     }
@@ -760,7 +763,7 @@ StmtP Parser::DoStmt() {
     Next();
     if (Is(Kw::While) || Is(Kw::Until)) {
         if (st->value) Fail(eExpectedEos);
-        st->flag = Is(Kw::Until);
+        st->until = Is(Kw::Until);
         st->condAtEnd = true;
         Next();
         st->value = Expression();
@@ -769,7 +772,7 @@ StmtP Parser::DoStmt() {
 }
 
 StmtP Parser::WhileStmt() {
-    auto st = std::make_unique<Stmt>(SK::While, Cur().line, Cur().col);
+    auto st = std::make_unique<Stmt>(StmtKind::While, Cur().line, Cur().col);
     Next();
     st->value = Expression();
     EndOfStatement();
@@ -780,7 +783,7 @@ StmtP Parser::WhileStmt() {
 }
 
 StmtP Parser::WithStmt() {
-    auto st = std::make_unique<Stmt>(SK::With, Cur().line, Cur().col);
+    auto st = std::make_unique<Stmt>(StmtKind::With, Cur().line, Cur().col);
     Next();
     st->value = Expression();
     EndOfStatement();

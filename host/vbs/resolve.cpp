@@ -65,7 +65,7 @@ class Resolver {
     // Dim and Const anywhere in the body declare locals of the whole procedure.
     void Declare(Block& b) {
         for (auto& s : b) {
-            if (s->kind == SK::Dim || s->kind == SK::Const)
+            if (s->kind == StmtKind::Dim || s->kind == StmtKind::Const)
                 for (auto& d : s->items) {
                     bool param = false;
                     for (auto& prm : p_.params) param |= SameName(prm.name, d.name);
@@ -116,7 +116,7 @@ class Resolver {
 
     void Walk(Expr* e) {
         if (!e) return;
-        if (e->kind == EK::Name) Name(*e);
+        if (e->kind == ExprKind::Name) Name(*e);
         Walk(e->obj.get());
         Walk(e->rhs.get());
         for (auto& a : e->args) Walk(a.get());
@@ -141,7 +141,7 @@ class Resolver {
                 Walk(d.target.get());
                 Walk(d.value.get());
                 for (auto& x : d.bounds) Walk(x.get());
-                if (!top_ && (s->kind == SK::Dim || s->kind == SK::Const)) {
+                if (!top_ && (s->kind == StmtKind::Dim || s->kind == StmtKind::Const)) {
                     d.scope = Scope::Local;
                     d.slot = Find(d.name);
                 }

@@ -399,7 +399,7 @@ class ElementObj : public vbs::Object {
         Node* parent = n_->parent;
         if (!parent) throw ScriptError(kInvalidArgument, "Invalid argument.");
         auto holder = MakeElement(parent->IsElement() ? parent->tag : "DIV");
-        SetInnerHtml(*holder, html);
+        SetInnerHtml(*holder, html, parent);
         auto& kids = parent->children;
         auto pos =
             std::find_if(kids.begin(), kids.end(), [&](auto& c) { return c.get() == n_.get(); });
@@ -415,7 +415,7 @@ class ElementObj : public vbs::Object {
     }
     void InsertAdjacent(const std::string& where, const std::string& html) {
         auto holder = MakeElement(n_->tag);
-        SetInnerHtml(*holder, html);
+        SetInnerHtml(*holder, html, n_.get());
         std::vector<std::shared_ptr<Node>> nodes = holder->children;
         holder->children.clear();
         Node* parent = n_->parent;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "budget.h"
 #include "page.h"
 #include "runner.h"
 #include "webview/text.h"
@@ -51,7 +52,9 @@ void Open(Call& c) {
     if (!s.window || s.window->Closed()) {
         s.window = std::make_unique<Window>(s.platform, s.ui, s.options);
         s.window->modalDriver = [&s](Window& dialog) {
-            while (!dialog.Closed() && s.runner.Step()) {
+            while (!dialog.Closed()) {
+                RenewAction(); // each command is the user's own action
+                if (!s.runner.Step()) break;
             }
         };
     }
@@ -196,6 +199,24 @@ void Touch(Call& c) {
     SetUp(c);
 }
 
+// drive C TOTAL FREE: drive C:'s size and free space in bytes.
+void DriveSpace(Call& c) {
+    long long total, free;
+    if (!EqualNoCase(c.a[0], "C") && !EqualNoCase(c.a[0], "C:"))
+        return c.s.Bad("only drive C has a size to set");
+    if (!ParseInt(c.a[1], total) || !ParseInt(c.a[2], free) || total <= 0 || free < 0 ||
+        free > total)
+        return c.s.Bad("expected: " + std::string(c.command.usage) + ", free no more than total");
+    SetUp(c);
+}
+
+// property PATH HEADER VALUE: a details column that the item holds for this run.
+void Property(Call& c) {
+    FileEntry e;
+    if (!c.s.platform.Stat(c.a[0], e)) return c.s.Bad("no file " + c.a[0]);
+    c.s.platform.SetItemProperty(c.a[0], c.a[1], FromMarkers(c.a[2]));
+}
+
 // import: a host file, relative to the command file's folder, written into the machine.
 void Import(Call& c) {
     std::ifstream f(c.s.base + "/" + c.a[0], std::ios::binary);
@@ -241,6 +262,8 @@ const std::vector<Command>& DriveCommands() {
         {"clock", 0, 1, true, Needs::Nothing, Clock, "clock [YYYY-MM-DD HH:MM:SS]"},
         {"touch", 2, 4, false, Needs::Nothing, Touch,
          "touch PATH YYYY-MM-DD [HH:MM:SS] [created|modified|accessed]"},
+        {"drive", 3, 3, false, Needs::Nothing, DriveSpace, "drive C TOTAL-BYTES FREE-BYTES"},
+        {"property", 3, 3, true, Needs::Nothing, Property, "property PATH COLUMN-HEADER VALUE"},
     };
     return table;
 }

@@ -48,6 +48,100 @@ void FlattenText(const GumboNode* g, Node& into) {
     if (!text.empty()) into.Append(MakeText(text));
 }
 
+bool NameIs(std::string_view name, std::initializer_list<const char*> list) {
+    for (const char* n : list)
+        if (EqualNoCase(name, n)) return true;
+    return false;
+}
+
+// Start tags past a depth of nesting are left out, and as many end tags after them: gumbo
+// looks through its stack of open elements at most tags, so that deeper markup would take
+// quadratic time. The count is rough (tags that close their like, and void ones, do not
+// count) and the limit well above the tree's own.
+std::string CapNesting(std::string_view html, int limit) {
+    std::string out;
+    out.reserve(html.size());
+    int depth = 0, dropped = 0;
+    size_t i = 0;
+    auto isAlpha = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+    while (i < html.size()) {
+        size_t lt = html.find('<', i);
+        if (lt == std::string_view::npos) lt = html.size();
+        out.append(html.substr(i, lt - i));
+        i = lt;
+        if (i >= html.size()) break;
+        bool end = i + 1 < html.size() && html[i + 1] == '/';
+        size_t nameAt = i + (end ? 2 : 1);
+        if (html.compare(i, 4, "<!--") == 0) {
+            size_t e = html.find("-->", i + 4);
+            e = e == std::string_view::npos ? html.size() : e + 3;
+            out.append(html.substr(i, e - i));
+            i = e;
+            continue;
+        }
+        if (nameAt >= html.size() || !isAlpha(html[nameAt])) {
+            out += '<';
+            ++i;
+            continue;
+        }
+        size_t nameEnd = nameAt;
+        while (nameEnd < html.size() && std::isalnum(static_cast<unsigned char>(html[nameEnd])))
+            ++nameEnd;
+        std::string_view name = html.substr(nameAt, nameEnd - nameAt);
+        size_t e = nameEnd;
+        char quote = 0;
+        for (; e < html.size(); ++e) {
+            char c = html[e];
+            if (quote) {
+                if (c == quote) quote = 0;
+            } else if ((c == '"' || c == '\'') && html[e - 1] == '=') {
+                quote = c;
+            } else if (c == '>') {
+                break;
+            }
+        }
+        e = e < html.size() ? e + 1 : e;
+        std::string_view tag = html.substr(i, e - i);
+        i = e;
+        bool counts = !NameIs(
+            name, {"p",     "li",    "dt",     "dd",       "td",    "th",     "tr",   "tbody",
+                   "thead", "tfoot", "option", "optgroup", "a",     "html",   "head", "body",
+                   "br",    "img",   "input",  "hr",       "meta",  "link",   "area", "base",
+                   "col",   "param", "embed",  "wbr",      "frame", "source", "track"});
+        if (end) {
+            if (counts && dropped > 0) {
+                --dropped;
+                continue;
+            }
+            if (counts && depth > 0) --depth;
+            out.append(tag);
+            continue;
+        }
+        if (counts && depth >= limit) {
+            ++dropped;
+            continue;
+        }
+        if (counts) ++depth;
+        out.append(tag);
+        if (NameIs(name, {"script", "style", "textarea", "title", "xmp", "iframe", "noembed",
+                          "noframes", "noscript"})) {
+            // Raw text up to the element's end tag, taken as it is.
+            size_t f = i;
+            for (; f < html.size(); ++f)
+                if (html[f] == '<' && f + 1 < html.size() && html[f + 1] == '/' &&
+                    f + 2 + name.size() <= html.size() &&
+                    EqualNoCase(html.substr(f + 2, name.size()), name))
+                    break;
+            out.append(html.substr(i, f - i));
+            i = f;
+        } else if (NameIs(name, {"plaintext"})) {
+            out.append(html.substr(i));
+            break;
+        }
+    }
+    return out;
+}
+
 void Convert(const GumboNode* g, Node& into, int depth) {
     const GumboVector* kids = nullptr;
     if (g->type == GUMBO_NODE_ELEMENT || g->type == GUMBO_NODE_TEMPLATE)
@@ -292,7 +386,7 @@ std::string EscapeHtml(std::string_view text, bool attribute) {
 std::unique_ptr<Document> ParseDocument(std::string_view html, std::string_view url) {
     auto doc = std::make_unique<Document>();
     doc->url = std::string(url);
-    std::string utf8 = Utf8FromAnsi(html);
+    std::string utf8 = Utf8FromAnsi(CapNesting(html, kMaxDepth * 4));
     GumboOutput* out = gumbo_parse_with_options(&kGumboDefaultOptions, utf8.data(), utf8.size());
     Convert(out->document, doc->Root(), 0);
     gumbo_destroy_output(&kGumboDefaultOptions, out);
@@ -303,15 +397,15 @@ std::unique_ptr<Document> ParseDocument(std::string_view html, std::string_view 
     return doc;
 }
 
-void SetInnerHtml(Node& parent, std::string_view html) {
-    std::string utf8 = Utf8FromAnsi(html);
+void SetInnerHtml(Node& parent, std::string_view html, const Node* place) {
+    std::string utf8 = Utf8FromAnsi(CapNesting(html, kMaxDepth * 4));
     GumboOptions opt = kGumboDefaultOptions;
     GumboTag ctx = gumbo_tag_enum(Lower(parent.tag).c_str());
     opt.fragment_context = ctx == GUMBO_TAG_UNKNOWN ? GUMBO_TAG_SPAN : ctx;
     opt.fragment_namespace = GUMBO_NAMESPACE_HTML;
     GumboOutput* out = gumbo_parse_with_options(&opt, utf8.data(), utf8.size());
     parent.RemoveChildren();
-    Convert(out->root, parent, DepthOf(&parent));
+    Convert(out->root, parent, DepthOf(place ? place : &parent));
     gumbo_destroy_output(&opt, out);
 }
 

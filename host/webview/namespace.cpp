@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
+#include "properties.h"
 #include "webview/archive.h"
 #include "webview/text.h"
 
@@ -67,6 +69,15 @@ std::string LnkTarget(const std::string& d) {
     if (!(infoFlags & 1) || pos + baseOff >= d.size()) return {};
     size_t s = pos + baseOff, e = d.find('\0', s);
     return d.substr(s, e == std::string::npos ? std::string::npos : e - s);
+}
+
+// The program a DOS program's information file (.pif) starts: its basic section keeps the
+// path at offset 0x24, 63 bytes ended by a NUL.
+std::string PifTarget(const std::string& d) {
+    if (d.size() < 0x24 + 63) return {};
+    std::string path = d.substr(0x24, 63);
+    path = path.substr(0, path.find('\0'));
+    return Trim(path);
 }
 
 // The shell's own folders that the pages link to. Those with a file-system folder open it.
@@ -170,9 +181,34 @@ std::string Namespace::DriveName(const DriveEntry& d) const {
     return (d.label.empty() ? "" : d.label + " ") + "(" + d.letter + ":)";
 }
 
+std::string Namespace::DisplayNameOf(const std::string& name) {
+    std::string ext = Lower(Extension(name));
+    if (ext.empty() || ext.size() + 1 >= name.size()) return name;
+    auto known = extHidden_.find(ext);
+    if (known == extHidden_.end()) {
+        // Shortcuts never show theirs; other types of a registered class when the user's
+        // HideFileExt is 1, unless the class always shows it.
+        std::string cls, v;
+        bool registered = p_.RegRead("HKCR\\." + ext + "\\", cls) && !cls.empty() &&
+                          p_.RegKeyExists("HKCR\\" + cls);
+        bool hide = ext == "lnk" || ext == "pif" ||
+                    (registered && p_.RegRead("HKCR\\" + cls + "\\NeverShowExt", v));
+        if (!hide && registered && !p_.RegRead("HKCR\\" + cls + "\\AlwaysShowExt", v)) {
+            if (hideFileExt_ < 0)
+                hideFileExt_ = p_.RegRead("HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\"
+                                          "Explorer\\Advanced\\HideFileExt",
+                                          v) &&
+                               v == "1";
+            hide = hideFileExt_ == 1;
+        }
+        known = extHidden_.emplace(ext, hide).first;
+    }
+    return known->second ? name.substr(0, name.size() - ext.size() - 1) : name;
+}
+
 ShellItem Namespace::FileItem(const std::string& dir, const FileEntry& e) {
     ShellItem it;
-    it.name = e.name;
+    it.name = e.IsDir() ? e.name : DisplayNameOf(e.name);
     it.path = JoinPath(dir, e.name);
     it.shortName = e.shortName;
     it.size = e.IsDir() ? 0 : e.size;
@@ -205,7 +241,7 @@ bool Namespace::OpenArchive(const std::string& file, const std::string& inner, S
     f.path = inner.empty() ? f.archive : JoinPath(f.archive, inner);
     f.title = LeafName(f.path);
     std::string prefix = inner.empty() ? "" : Lower(inner) + "\\";
-    std::vector<std::string> seenDirs;
+    std::unordered_set<std::string> seenDirs;
     bool innerExists = inner.empty();
     for (auto& e : entries) {
         std::string low = Lower(e.path);
@@ -216,11 +252,7 @@ bool Namespace::OpenArchive(const std::string& file, const std::string& inner, S
         size_t slash = rest.find('\\');
         bool dir = e.dir || slash != std::string::npos;
         std::string name = rest.substr(0, slash);
-        if (dir) {
-            if (std::find(seenDirs.begin(), seenDirs.end(), Lower(name)) != seenDirs.end())
-                continue;
-            seenDirs.push_back(Lower(name));
-        }
+        if (dir && !seenDirs.insert(Lower(name)).second) continue;
         ShellItem it;
         it.name = name;
         it.path = JoinPath(f.path, name);
@@ -247,6 +279,9 @@ bool Namespace::OpenArchive(const std::string& file, const std::string& inner, S
 
 std::shared_ptr<ShellFolder> Namespace::Open(const std::string& rawPath, int* error) {
     if (error) *error = 0;
+    // The registry may have changed since the last folder was opened.
+    extHidden_.clear();
+    hideFileExt_ = -1;
     auto f = std::make_shared<ShellFolder>();
     std::string path = NormalPath(Trim(rawPath));
     if (path.empty() || EqualNoCase(path, kDesktopPath) || EqualNoCase(path, "Desktop")) {
@@ -376,6 +411,9 @@ ShellItem Namespace::Self(const ShellFolder& f) {
 }
 
 const ShellItem* Namespace::Find(const ShellFolder& f, const std::string& name) const {
+    // The name as stored ("Readme.txt.lnk"), else as shown.
+    for (auto& it : f.items)
+        if (it.isFileSystem && EqualNoCase(LeafName(it.path), name)) return &it;
     for (auto& it : f.items)
         if (EqualNoCase(it.name, name)) return &it;
     return nullptr;
@@ -404,6 +442,8 @@ FolderClass Namespace::ClassOf(const ShellFolder& f) {
 std::string Namespace::LinkTarget(const ShellItem& item) {
     if (!item.IsLink()) return {};
     std::string t, data;
+    if (EqualNoCase(Extension(item.path), "pif"))
+        return p_.ReadFile(item.path, data) ? PifTarget(data) : "";
     if (p_.ShortcutTarget(item.path, t)) return t;
     if (p_.ReadFile(item.path, data)) return LnkTarget(data);
     return {};
@@ -478,7 +518,16 @@ std::string Namespace::DetailsOf(const ShellFolder& f, const ShellItem* it, int 
         return it->modified ? DateColumn(it->modified).substr(0, DateColumn(it->modified).find(' '))
                             : "";
     default:
-        return {};
+        if (column < 5 || column >= n) return {};
+        // The column handlers read a file once for all its columns.
+        if (props_.path != it->path || props_.modified != it->modified || props_.size != it->size) {
+            props_.path = it->path;
+            props_.modified = it->modified;
+            props_.size = it->size;
+            props_.columns = ItemProperties(p_, *it, kHeaders, n);
+        }
+        auto found = props_.columns.find(column);
+        return found == props_.columns.end() ? "" : found->second;
     }
 }
 

@@ -1,6 +1,7 @@
 // A loaded page: script blocks, controls, events and the script host's services.
 #include "page.h"
 
+#include "budget.h"
 #include "controls.h"
 #include "scriptbind.h"
 #include "webview/text.h"
@@ -39,6 +40,8 @@ Page::Page(Window& w, std::unique_ptr<Document> d, bool tmpl)
     vbs::Limits limits;
     limits.maxSteps = 50'000'000;
     limits.maxMemory = 64u << 20;
+    limits.maxAllocated = 512u << 20;
+    limits.deadline = ActionDeadline();
     engine.SetLimits(limits);
     w.platform().RegisterObjects(factory, w.ui());
     window_ = MakeWindowObject(*this);

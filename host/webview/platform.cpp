@@ -19,6 +19,20 @@ double Platform::Now() {
     return vbs::Host().Now();
 }
 
+void Platform::SetItemProperty(const std::string& path, const std::string& header,
+                               const std::string& value) {
+    itemProperties_[{Lower(NormalPath(path)), Lower(header)}] = value;
+}
+
+bool Platform::ItemProperty(const std::string& path, const std::string& header,
+                            std::string& out) const {
+    if (itemProperties_.empty()) return false;
+    auto it = itemProperties_.find({Lower(NormalPath(path)), Lower(header)});
+    if (it == itemProperties_.end()) return false;
+    out = it->second;
+    return true;
+}
+
 std::string NormalPath(std::string_view p) {
     std::string s(p);
     for (char& c : s)

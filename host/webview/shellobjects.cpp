@@ -61,7 +61,8 @@ class FolderItemObject : public vbs::Object {
         }
         if (SameName(name, "GetLink")) {
             if (!it.IsLink()) throw ScriptError(-2147467259, "Unspecified error");
-            return Value(std::make_shared<LinkObject>(ns_, ns_.LinkTarget(it)));
+            return Value(std::make_shared<LinkObject>(ns_, ns_.LinkTarget(it),
+                                                      ns_.platform().ShortcutComment(it.path)));
         }
         (void)args;
         throw ScriptError(438);
@@ -70,7 +71,8 @@ class FolderItemObject : public vbs::Object {
   private:
     class LinkObject : public vbs::Object {
       public:
-        LinkObject(Namespace& ns, std::string target) : ns_(ns), target_(std::move(target)) {}
+        LinkObject(Namespace& ns, std::string target, std::string comment)
+            : ns_(ns), target_(std::move(target)), comment_(std::move(comment)) {}
         std::string TypeName() const override { return "ShellLinkObject"; }
         Value Get(std::string_view name, Args) override {
             if (name.empty() || SameName(name, "Path")) return Value(target_);
@@ -78,19 +80,18 @@ class FolderItemObject : public vbs::Object {
                 auto parent = ns_.Open(ParentPath(target_));
                 if (parent)
                     for (size_t i = 0; i < parent->items.size(); ++i)
-                        if (EqualNoCase(parent->items[i].name, LeafName(target_)))
+                        if (EqualNoCase(LeafName(parent->items[i].path), LeafName(target_)))
                             return Value(MakeFolderItemObject(ns_, parent, int(i)));
                 return Value::Nothing();
             }
-            if (SameName(name, "Description") || SameName(name, "Arguments") ||
-                SameName(name, "WorkingDirectory"))
-                return Value("");
+            if (SameName(name, "Description")) return Value(comment_);
+            if (SameName(name, "Arguments") || SameName(name, "WorkingDirectory")) return Value("");
             throw ScriptError(438);
         }
 
       private:
         Namespace& ns_;
-        std::string target_;
+        std::string target_, comment_;
     };
 
     Namespace& ns_;

@@ -6,6 +6,7 @@
 
 #include <vbs/value.h>
 
+#include "budget.h"
 #include "controls.h"
 #include "page.h"
 #include "webview/html.h"
@@ -72,6 +73,7 @@ Window::~Window() {
 }
 
 bool Window::Open(const std::string& place) {
+    ActionScope action(opt_.actionMillis);
     bool ok = Load(place, true);
     Pump();
     return ok;
@@ -155,6 +157,7 @@ bool Window::Load(const std::string& rawPlace, bool remember) {
 }
 
 bool Window::Back() {
+    ActionScope action(opt_.actionMillis);
     if (history_.empty()) return false;
     std::string place = history_.back();
     history_.pop_back();
@@ -164,6 +167,7 @@ bool Window::Back() {
 }
 
 bool Window::Refresh() {
+    ActionScope action(opt_.actionMillis);
     if (location_.empty() || closed_) return false;
     bool ok = Load(location_, false);
     Pump();
@@ -171,6 +175,7 @@ bool Window::Refresh() {
 }
 
 void Window::Close() {
+    ActionScope action(opt_.actionMillis);
     if (closed_) return;
     if (dialog_ && !dialog_->Closed()) dialog_->Close();
     Unload();
@@ -239,6 +244,7 @@ void Window::SetSelected(std::vector<int> indices) {
 }
 
 bool Window::Select(const std::vector<std::string>& names, std::string& error) {
+    ActionScope action(opt_.actionMillis);
     if (!folder_) {
         error = "no folder is shown";
         return false;
@@ -259,6 +265,7 @@ bool Window::Select(const std::vector<std::string>& names, std::string& error) {
 }
 
 bool Window::Fire(const std::string& id, const std::string& event, std::string& error) {
+    ActionScope action(opt_.actionMillis);
     Node* n = Find(id);
     if (!n) {
         error = "no element " + id;
@@ -308,6 +315,7 @@ bool Window::Fire(const std::string& id, const std::string& event, std::string& 
 }
 
 bool Window::Type(const std::string& id, const std::string& text, std::string& error) {
+    ActionScope action(opt_.actionMillis);
     Node* n = Find(id);
     if (!n) {
         error = "no element " + id;
@@ -330,6 +338,7 @@ bool Window::Type(const std::string& id, const std::string& text, std::string& e
 }
 
 void Window::Wait(int64_t ms) {
+    ActionScope action(opt_.actionMillis);
     int64_t end = timers_.Now() + std::max<int64_t>(ms, 0);
     // A page whose timers keep firing cannot hold the host: past this many rounds the clock
     // jumps to the end of the wait.
@@ -337,7 +346,7 @@ void Window::Wait(int64_t ms) {
     for (int round = 0; !closed_; ++round) {
         int64_t next = timers_.NextDue();
         if (next < 0 || next > end) break;
-        if (round == kMaxRounds) {
+        if (round == kMaxRounds || ActionOverdue()) {
             notes.push_back("too many timers: the clock skipped to the end of the wait");
             platform_.TimePasses(end - timers_.Now());
             timers_.SkipTo(end);
@@ -408,6 +417,7 @@ bool Window::Shown(Node* n) {
 }
 
 void Window::ResizeTo(int w, int h) {
+    ActionScope action(opt_.actionMillis);
     opt_.outerWidth = std::max(w, opt_.minWidth);
     opt_.outerHeight = std::max(h, opt_.minHeight + opt_.frameTop + opt_.frameBottom);
     if (page_) page_->Touch();

@@ -120,11 +120,10 @@ void SplashWindow::Paint(HDC dc, const RECT& dirty) {
                               info, DIB_RGB_COLORS);
         } else {
             const char* text = i == kLabel6 ? label6_ : i == kLabel8 ? label8_ : item.text;
-            HGDIOBJ old = SelectObject(dc, fonts_[item.font]);
+            SelectObject(dc, fonts_[item.font]);
             SetTextColor(dc, item.darkBlue ? kDarkBlue : GetSysColor(COLOR_BTNTEXT));
             ExtTextOutA(dc, r.left, r.top, ETO_OPAQUE | ETO_CLIPPED, &r, text,
                         static_cast<UINT>(TextLength(text)), nullptr);
-            SelectObject(dc, old);
         }
     }
 }
@@ -152,6 +151,7 @@ bool SplashWindow::Show() {
     ReleaseDC(nullptr, screen);
 
     WNDCLASSA wc = {};
+    wc.style = CS_OWNDC; // one DC for every paint: fonts stay selected, nothing to set up again
     wc.lpfnWndProc = WindowProc;
     wc.hInstance = instance_;
     wc.hIcon = LoadIconA(instance_, MAKEINTRESOURCEA(1));

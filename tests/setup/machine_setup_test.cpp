@@ -11,6 +11,7 @@
 #include "catalogue.h"
 #include "machineplatform.h"
 #include "module1.h"
+#include "required.h"
 
 namespace setup {
 namespace {
@@ -24,7 +25,7 @@ class MachineSetup : public ::testing::Test {
   protected:
     void SetUp() override {
         std::string error;
-        if (!pe::load(CALYRA_SETUP_EXE, exe_, error)) GTEST_SKIP() << error;
+        REQUIRE_BUILT(pe::load(CALYRA_SETUP_EXE, exe_, error), error);
         char tmpl[] = "/tmp/calyra-setup-test.XXXXXX";
         dir_ = mkdtemp(tmpl);
     }

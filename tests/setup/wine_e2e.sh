@@ -108,10 +108,19 @@ for f in Desktop.ini Folder.ico Install.htt Preview.html calyra.bmp Calyra.htt C
 done
 [ "$(ls "$folder" | wc -l)" -eq 7 ] || fail "the setup folder holds more than the seven files"
 
+# Explorer on the setup folder, in this prefix (other runs may have one of their own).
+explorer_started() {
+    local pid
+    for pid in $(ps -eo pid,args | grep -F 'Explorer.exe /n,C:\Program Files\Calyras Webview Setup' |
+        awk '{print $1}'); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
+            return 0
+    done
+    return 1
+}
 for _ in $(seq 1 50); do
-    ps -eo args | grep -qF 'Explorer.exe /n,C:\Program Files\Calyras Webview Setup' && break
+    explorer_started && break
     sleep 0.1
 done
-ps -eo args | grep -qF 'Explorer.exe /n,C:\Program Files\Calyras Webview Setup' ||
-    fail "Explorer was not started on the setup folder"
+explorer_started || fail "Explorer was not started on the setup folder"
 echo "ok"

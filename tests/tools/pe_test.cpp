@@ -1,6 +1,7 @@
 // Tests of the PE reader, rsrcpatch and pedump on a DLL made by the cross toolchain, and on
 // damaged copies of it.
 #include "pe.h"
+#include "required.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ class Fixture : public ::testing::Test {
   protected:
     void SetUp() override {
         bytes = readFile(FIXTURE_DLL);
-        if (bytes.empty()) GTEST_SKIP() << "no fixture DLL: the mingw-w64 toolchain is missing";
+        REQUIRE_BUILT(!bytes.empty(), "no fixture DLL: the mingw-w64 toolchain is missing");
         std::string error;
         ASSERT_TRUE(pe::parse(bytes, file, error)) << error;
         dir = fs::temp_directory_path() / ("pe-test-" + std::to_string(getpid()));

@@ -1,6 +1,7 @@
 // Tests of the cross-built CalyraSetup.exe, read back with pe.h: its resources, version
 // information, headers, imports and size. Skipped until the win32 preset has built it.
 #include "pe.h"
+#include "required.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ class SetupExe : public ::testing::Test {
   protected:
     void SetUp() override {
         Bytes b = readFile(CALYRA_SETUP_EXE);
-        if (b.empty()) GTEST_SKIP() << CALYRA_SETUP_EXE << " not built yet (win32 preset)";
+        REQUIRE_BUILT(!b.empty(), CALYRA_SETUP_EXE << " not built yet (win32 preset)");
         std::string error;
         ASSERT_TRUE(pe::parse(b, exe, error)) << error;
     }

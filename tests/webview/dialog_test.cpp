@@ -1,8 +1,6 @@
 // Modal dialogs: the opener waits inside showModalDialog until the dialog closes.
 #include <gtest/gtest.h>
 
-#include <vbs/engine.h>
-
 #include "fixtures.h"
 #include "webview/html.h"
 #include "webview/window.h"
@@ -11,14 +9,8 @@ using namespace webview;
 
 namespace {
 
-bool EngineRuns() {
-    vbs::Engine e;
-    return e.AddCode("Dim probe\nprobe = 1\n");
-}
-
 struct DialogTest : ::testing::Test {
     void SetUp() override {
-        if (!EngineRuns()) GTEST_SKIP() << "the script engine cannot run code yet";
         test::FillMachine(m);
         m.AddDir("C:\\D", kReadOnly);
         m.AddFile("C:\\D\\desktop.ini",

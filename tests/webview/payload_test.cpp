@@ -1,6 +1,6 @@
 // Every page of the payload loads in the folder view on a fresh machine without a script
 // error: the setup page in the setup folder, the template as the view of a folder, the help
-// page and the preview page on their own. Skipped while payload/ is not in the tree.
+// page and the preview page on their own.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -10,7 +10,6 @@
 #include <sstream>
 
 #include <machine/machine.h>
-#include <vbs/engine.h>
 
 #include "webview/machineadapter.h"
 #include "webview/window.h"
@@ -31,9 +30,6 @@ std::string Read(const std::string& path) {
 
 struct PayloadTest : ::testing::Test {
     void SetUp() override {
-        if (!std::filesystem::is_directory(kPayload)) GTEST_SKIP() << "no payload/ yet";
-        vbs::Engine e;
-        if (!e.AddCode("Dim probe")) GTEST_SKIP() << "the script engine cannot run code yet";
         char tmpl[] = "/tmp/webview-payload-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
@@ -51,7 +47,6 @@ struct PayloadTest : ::testing::Test {
         m.reset();
         if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }
-    bool Has(const std::string& name) { return std::filesystem::exists(kPayload + "/" + name); }
     void ExpectClean(Window& w, const std::string& what) {
         ASSERT_TRUE(w.HtmlView()) << what << ": " << (w.notes.empty() ? "" : w.notes.back());
         EXPECT_FALSE(w.Title().empty()) << what;
@@ -66,14 +61,12 @@ struct PayloadTest : ::testing::Test {
 };
 
 TEST_F(PayloadTest, SetupPageInTheSetupFolder) {
-    if (!Has("Install.htt")) GTEST_SKIP();
     Window w(*platform, ui);
     ASSERT_TRUE(w.Open(kSetup));
     ExpectClean(w, "Install.htt");
 }
 
 TEST_F(PayloadTest, TemplateAsTheViewOfFolders) {
-    if (!Has("Calyra.htt")) GTEST_SKIP();
     m->files().CopyFile(kSetup + "\\Calyra.htt", "C:\\WINDOWS\\Web\\Calyra.htt", true);
     m->registry().Write("HKCR\\Directory\\shellex\\ExtShellFolderViews\\"
                         "{5984FFE0-28D4-11CF-AE66-08002B2E1262}",
@@ -90,7 +83,6 @@ TEST_F(PayloadTest, TemplateAsTheViewOfFolders) {
 
 TEST_F(PayloadTest, HelpAndPreviewPagesOnTheirOwn) {
     for (const char* page : {"CalyraHelp.html", "Preview.html"}) {
-        if (!Has(page)) continue;
         Window w(*platform, ui);
         ASSERT_TRUE(w.Open(kSetup + "\\" + page)) << page;
         ExpectClean(w, page);

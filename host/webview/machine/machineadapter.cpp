@@ -116,6 +116,13 @@ bool MachinePlatform::ShortcutTarget(const std::string& path, std::string& targe
     return !target.empty();
 }
 
+std::string MachinePlatform::ShortcutComment(const std::string& path) {
+    std::string data;
+    machine::ShellLink link;
+    if (!ReadFile(path, data) || !machine::ReadShellLink(data, link)) return {};
+    return link.description;
+}
+
 namespace {
 
 // What the machine's objects would show or start on the desktop: boxes go to the window's
@@ -236,6 +243,9 @@ bool MachinePlatform::Setup(const std::vector<std::string>& a, std::string& erro
             if (!bit || (f[0] != '+' && f[0] != '-'))
                 return error = "expected: attrib PATH +R|-R|+S|-S|+H|-H|+A|-A", false;
             m.files().SetAttributes(a[1], f[0] == '+' ? attr | bit : attr & ~bit);
+        } else if (cmd == "drive") {
+            m.files().SetDriveSpace(std::strtod(a[2].c_str(), nullptr),
+                                    std::strtod(a[3].c_str(), nullptr));
         } else if (cmd == "touch") {
             // touch PATH OLE-DATE created|modified|accessed
             auto which = a[3] == "created"    ? machine::FileSystem::Date::Created

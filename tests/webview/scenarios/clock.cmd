@@ -1,6 +1,6 @@
-# needs scripts
 # The machine's clock: a set start, moved by wait, read by the scripts' date functions and by
 # the files that scripts and set-up commands write; touch gives a file a date.
+
 clock 2001-05-12 10:30:00
 clock
 mkdir C:\Probe

@@ -1,6 +1,6 @@
-# needs scripts
 # showModalDialog: the dialog blocks its opener until it closes; commands act on the
 # innermost open window; dialogs nest.
+
 mkdir C:\Dlg
 import pages/opener.htt C:\Dlg\opener.htt
 import pages/help.html C:\Dlg\help.html

@@ -1,5 +1,5 @@
-# needs scripts
 # The document as scripts see it: one expression or statement at a time, its result beside.
+
 mkdir C:\Probe
 import pages/probe.htt C:\Probe\probe.htt
 file C:\Probe\desktop.ini "[ExtShellFolderViews]<CRLF>Default={5984FFE0-28D4-11CF-AE66-08002B2E1262}<CRLF>[{5984FFE0-28D4-11CF-AE66-08002B2E1262}]<CRLF>PersistMoniker=file://probe.htt"

@@ -1,5 +1,5 @@
-# needs scripts
 # Inline handlers, handlers bound by name, GetRef, hover colours, message boxes and errors.
+
 mkdir "C:\R&D's files"
 import pages/events.htt "C:\R&D's files\view.htt"
 file "C:\R&D's files\desktop.ini" "[ExtShellFolderViews]<CRLF>Default={5984FFE0-28D4-11CF-AE66-08002B2E1262}<CRLF>[{5984FFE0-28D4-11CF-AE66-08002B2E1262}]<CRLF>PersistMoniker=file://view.htt<CRLF>"

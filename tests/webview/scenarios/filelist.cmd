@@ -1,6 +1,6 @@
-# needs scripts
 # The file list, folder objects, thumbnails, the folder icon and the media player.
 # File types as this scenario expects them, whatever the machine's defaults say.
+
 setreg HKCR\.txt\ txtfile
 setreg "HKCR\txtfile\" "Text Document"
 setreg HKCR\.ini\ inifile

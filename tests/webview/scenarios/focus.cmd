@@ -1,6 +1,6 @@
-# needs scripts
 # A change comes on blur only when the value or check mark differs from what it was when the
 # field got the focus; buttons without id or name are pressed by their label.
+
 import pages/fields.html C:\fields.html
 open C:\fields.html
 focus txtName

@@ -1,6 +1,6 @@
-# needs scripts
 # Links to pages, folders and namespace paths; Back; unload before each move; a script
 # error answered No stops the page's scripts.
+
 mkdir C:\Nav\Sub
 import pages/nav.htt C:\Nav\nav.htt
 import pages/page.html C:\Nav\page.html

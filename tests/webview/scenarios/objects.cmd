@@ -1,6 +1,6 @@
-# needs scripts
 # The machine's scripting objects on a page: the registry, files, and what would reach the
 # desktop (Popup, Run, RefreshMenu), recorded.
+
 mkdir C:\Objects
 import pages/objects.htt C:\Objects\objects.htt
 file C:\Objects\desktop.ini "[ExtShellFolderViews]<CRLF>Default={5984FFE0-28D4-11CF-AE66-08002B2E1262}<CRLF>[{5984FFE0-28D4-11CF-AE66-08002B2E1262}]<CRLF>PersistMoniker=file://objects.htt"

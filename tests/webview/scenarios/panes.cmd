@@ -1,6 +1,6 @@
-# needs scripts
 # The measures the resizing routine reads: pane sizes, scroll height, the screen, the
 # window's frame and resizeTo.
+
 mkdir C:\Panes
 import pages/panes.htt C:\Panes\panes.htt
 file C:\Panes\desktop.ini "[ExtShellFolderViews]<CRLF>Default={5984FFE0-28D4-11CF-AE66-08002B2E1262}<CRLF>[{5984FFE0-28D4-11CF-AE66-08002B2E1262}]<CRLF>PersistMoniker=file://panes.htt"

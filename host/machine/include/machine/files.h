@@ -96,6 +96,11 @@ class FileSystem {
     // Gives an existing file or folder a date; 53 or 76 when it is missing.
     void SetDate(std::string_view path, Date which, double oleDate);
 
+    // Drive C:'s size and free space come from machine.ini (a disk of Windows ME's day unless
+    // set); the free space changes as files are written and deleted.
+    void SetIniFile(const std::string& iniFile);
+    void SetDriveSpace(double totalBytes, double freeBytes);
+
     // 'A' and 'C'; nullopt for other letters.
     std::optional<DriveInfo> Drive(char letter) const;
     // Where a path lies on the host (for the folder view host's own reading).

@@ -14,6 +14,7 @@
 // reaches the caller as a vbs::ScriptError.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -71,6 +72,9 @@ struct Limits {
     // Bytes of strings and arrays stored per call into the engine (counted as they are
     // assigned, never given back): error 7. Bounds what a runaway script can hold at once.
     size_t maxAllocated = 0;
+    // A moment past which no statement runs (error 28, as for maxSteps); the host may move it
+    // between calls, so that a budget of time spans every call that one of its tasks leads to.
+    const std::chrono::steady_clock::time_point* deadline = nullptr;
 };
 
 class Engine {

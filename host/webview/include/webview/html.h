@@ -12,8 +12,10 @@ namespace webview {
 // the browser's error recovery gives. The page's STYLE blocks fill doc.sheets.
 std::unique_ptr<Document> ParseDocument(std::string_view html, std::string_view url = {});
 
-// innerHTML assignment: the children of `parent` are replaced by the parsed fragment.
-void SetInnerHtml(Node& parent, std::string_view html);
+// innerHTML assignment: the children of `parent` are replaced by the parsed fragment. The
+// fragment's depth is capped as if it stood in `place` (the parent when none is given), for
+// a fragment that is parsed aside and then moved there.
+void SetInnerHtml(Node& parent, std::string_view html, const Node* place = nullptr);
 
 // innerHTML / outerHTML as Internet Explorer writes them: tags in capitals, attribute values
 // quoted only where needed, the inline style as its cssText.

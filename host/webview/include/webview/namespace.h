@@ -2,6 +2,7 @@
 // files shown as folders, with the details columns that Explorer's folder objects give.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,7 +55,7 @@ class Namespace {
     std::shared_ptr<ShellFolder> FolderOf(const ShellItem& item, int* error = nullptr);
     // The item that names a folder in its parent, "Self".
     ShellItem Self(const ShellFolder& f);
-    // ParseName: an item of the folder by name, case ignored.
+    // ParseName: an item of the folder by its file name or display name, case ignored.
     const ShellItem* Find(const ShellFolder& f, const std::string& name) const;
 
     // GetDetailsOf. item nullptr gives the column's header; column -1 the info tip.
@@ -74,10 +75,21 @@ class Namespace {
 
   private:
     ShellItem FileItem(const std::string& dir, const FileEntry& e);
+    // A file's name as Explorer shows it: without the extension of a shortcut, and of a
+    // registered type when the user hides them.
+    std::string DisplayNameOf(const std::string& name);
     std::string DriveName(const DriveEntry& d) const;
     bool OpenArchive(const std::string& file, const std::string& inner, ShellFolder& out,
                      int* error);
     Platform& p_;
+    std::map<std::string, bool> extHidden_; // extension: hidden, for the folder being opened
+    int hideFileExt_ = -1;
+    struct {
+        std::string path;
+        double modified = 0;
+        uint64_t size = 0;
+        std::map<int, std::string> columns;
+    } props_; // the further columns of the item last asked about
 };
 
 // "12 KB" as the size column shows a file; "1.99 GB" as the drive texts show space.

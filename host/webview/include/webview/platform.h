@@ -56,6 +56,8 @@ class Platform {
     virtual std::string WindowsDir() { return "C:\\WINDOWS"; }
     // The target of a shortcut file; false when it is none or broken.
     virtual bool ShortcutTarget(const std::string& path, std::string& target);
+    // A shortcut's comment (its description), "" when it has none.
+    virtual std::string ShortcutComment(const std::string&) { return {}; }
     // The objects that scripts create by name (WScript.Shell ...); their message boxes go to
     // the window's ui.
     virtual void RegisterObjects(vbs::ObjectFactory&, HostUI&) {}
@@ -74,6 +76,15 @@ class Platform {
     virtual double Now();
     virtual bool SetClock(double) { return false; }
     virtual void TimePasses(int64_t) {}
+
+    // Details that a scenario gave an item, by its path and a column's header ("Author",
+    // "Comment File"); they stand beside what the file itself holds.
+    void SetItemProperty(const std::string& path, const std::string& header,
+                         const std::string& value);
+    bool ItemProperty(const std::string& path, const std::string& header, std::string& out) const;
+
+  private:
+    std::map<std::pair<std::string, std::string>, std::string> itemProperties_;
 };
 
 // Path helpers for Windows paths: case ignored, "\" separated.

@@ -28,6 +28,9 @@ struct WindowOptions {
     int frameWidth = 8, frameTop = 98, frameBottom = 26;
     int screenWidth = 1024, screenHeight = 768, availHeight = 740;
     int minWidth = 112, minHeight = 27;
+    // Wall time that page script may take over one action of the user, all its calls,
+    // timers and dialogs together; past it every statement ends with error 28.
+    int64_t actionMillis = 20000;
 };
 
 struct ScriptErrorRecord {

@@ -23,6 +23,7 @@ class MachinePlatform : public Platform {
     bool RegRead(const std::string& path, std::string& out) override;
     std::vector<DriveEntry> Drives() override;
     bool ShortcutTarget(const std::string& path, std::string& target) override;
+    std::string ShortcutComment(const std::string& path) override;
     void RegisterObjects(vbs::ObjectFactory& f, HostUI& ui) override;
     bool RegReadTyped(const std::string& path, std::string& type, std::string& out) override;
     bool RegKeyExists(const std::string& key) override;
