@@ -232,7 +232,7 @@ class FolderIcon : public Control {
             return true;
         }
         if (e == "dblclick") {
-            w.Runs().push_back("open " + path + " in a new window");
+            w.OpenInNewWindow(path);
             return true;
         }
         return false;
