@@ -233,7 +233,7 @@ std::vector<const ShellItem*> Window::Selection() {
 
 void Window::SetSelected(std::vector<int> indices) {
     // The list gives its selected items in its own order, not in the order they were picked.
-    std::sort(indices.begin(), indices.end());
+    if (!std::is_sorted(indices.begin(), indices.end())) std::sort(indices.begin(), indices.end());
     indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
     selected_ = std::move(indices);
     if (!page_) return;
