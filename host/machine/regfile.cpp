@@ -292,4 +292,28 @@ void FormatRegKey(const RegKey& key, const std::string& path, std::string& out) 
     for (const auto& [name, sub] : key.keys) FormatRegKey(*sub, path + '\\' + sub->name, out);
 }
 
+void FormatRegOps(const std::vector<RegOp>& ops, std::string& out) {
+    const std::string* section = nullptr;
+    for (const RegOp& op : ops) {
+        if (op.kind == RegOp::kDeleteKey) {
+            out += "[-" + op.key + "]\n";
+            section = nullptr;
+            continue;
+        }
+        if (op.kind == RegOp::kCreateKey || !section || *section != op.key) {
+            out += "[" + op.key + "]\n";
+            section = &op.key;
+        }
+        if (op.kind == RegOp::kSetValue) {
+            FormatRegValue(op.name, op.value, out);
+        } else if (op.kind == RegOp::kDeleteValue) {
+            if (op.name.empty())
+                out += '@';
+            else
+                PutQuoted(op.name, out);
+            out += "=-\n";
+        }
+    }
+}
+
 } // namespace machine
