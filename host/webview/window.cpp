@@ -141,6 +141,9 @@ bool Window::Load(const std::string& rawPlace, bool remember) {
             return true;
         }
         HostVariables vars{folder->title, folder->path, web};
+        if (DeclaresUtf8(text)) // the values join the page's own bytes
+            vars = {Utf8FromAnsi(vars.dirName), Utf8FromAnsi(vars.dirPath),
+                    Utf8FromAnsi(vars.templateDir)};
         // The view page is found through the shell, which spells it as it is stored.
         auto doc =
             ParseDocument(SubstituteVariables(text, vars), "file://" + ns_.Canonical(v.page));
@@ -230,7 +233,7 @@ std::vector<const ShellItem*> Window::Selection() {
 
 void Window::SetSelected(std::vector<int> indices) {
     // The list gives its selected items in its own order, not in the order they were picked.
-    std::sort(indices.begin(), indices.end());
+    if (!std::is_sorted(indices.begin(), indices.end())) std::sort(indices.begin(), indices.end());
     indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
     selected_ = std::move(indices);
     if (!page_) return;

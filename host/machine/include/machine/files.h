@@ -1,6 +1,7 @@
 // machine::FileSystem: the machine's drives. Drive C: is a folder of the host; Windows paths
 // are mapped into it with names found without regard to case, and nothing outside it is ever
-// read or written. Drive A: is a removable drive without a disk, D: a CD-ROM drive without one. Text is code page 1252.
+// read or written. Drive A: is a removable drive without a disk, D: a CD-ROM drive without one.
+// Text is code page 1252.
 #pragma once
 
 #include <cstdint>
