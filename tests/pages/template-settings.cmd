@@ -1,10 +1,22 @@
-# Settings read at load: wrap and autoplay on only for the exact text "Yes"; Debug shows the
-# error report, "yes" does not.
+# Settings read at load: with no settings key at all the defaults and no error; wrap and
+# autoplay on only for the exact text "Yes"; Debug shows the error report, "yes" does not.
 open C:\Program Files\Calyras Webview Setup
 answer No
 click aInstall
 boxes
-mkdir C:\Data
+mkdir C:\Data\Sub
+file C:\Data\Sub\a.txt a
+delreg HKCU\Software\Tolvane\FolderHtt\
+reg HKCU\Software\Tolvane\FolderHtt\
+open C:\Data
+attr taTextPreview wrap
+attr cbAudioMediaPreview checked
+attr divBanner css.background-color
+select Sub
+text spnArchivePreview
+errors
+boxes
+reg HKCU\Software\Tolvane\FolderHtt\
 setreg HKCU\Software\Tolvane\FolderHtt\WrapText yes
 setreg HKCU\Software\Tolvane\FolderHtt\AutoplayMedia YES
 open C:\Data
