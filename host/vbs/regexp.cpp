@@ -86,7 +86,8 @@ class RegExpObj : public Object {
             CheckRun();
             std::vector<Value> items;
             for (auto& m : ms) {
-                size_t kept = sizeof(MatchObj) + m.value.size();
+                // The match object, its record and the references to it.
+                size_t kept = sizeof(MatchObj) + sizeof(rt::Match) + 64 + m.value.size();
                 for (auto& sm : m.subMatches) kept += sizeof(sm) + sm.size();
                 in_.Charge(kept);
                 items.push_back(
