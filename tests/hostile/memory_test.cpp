@@ -52,9 +52,9 @@ TEST(HostileMemory, WhatTheHostKeepsCountsAgainstTheCall) {
                               "\r\n</script></head><body onload=Go()><div id=d>x</div></body>"
                               "</html>");
                 HostUI ui;
-                WindowOptions o;
-                o.scriptBytes = 32 << 20;
-                Window w(m, ui, o);
+                WindowOptions options;
+                options.scriptBytes = 32 << 20;
+                Window w(m, ui, options);
                 w.Open(kSetup);
                 w.Close();
                 return PeakMegabytes() < kBoundMegabytes;
