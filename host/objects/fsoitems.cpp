@@ -321,11 +321,12 @@ class DrivesObject : public WithMembers<DrivesObject> {
     bool Enumerate(std::vector<Value>& items) override {
         items.push_back(Value(NewDrive(m_, 'A')));
         items.push_back(Value(NewDrive(m_, 'C')));
+        items.push_back(Value(NewDrive(m_, 'D')));
         return true;
     }
 
   private:
-    Value Count(Args) { return Value(2); }
+    Value Count(Args) { return Value(3); }
     Value Item(Args args) {
         NeedArgs(args, 1, 1);
         std::string s = StrArg(args, 0);

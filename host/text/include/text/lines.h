@@ -11,7 +11,7 @@ class Lines {
     explicit Lines(std::string_view text) : text_(text) {}
     // The next line; false after the last. A break at the very end starts no further line.
     bool Next(std::string_view& line);
-    size_t number = 0;                     // of the line that Next gave last, from 1
+    size_t number = 0; // of the line that Next gave last, from 1
 
   private:
     std::string_view text_;
