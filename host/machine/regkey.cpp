@@ -39,8 +39,8 @@ RegKey* RegKey::MakeSub(std::string_view n) {
     if (at != subs_.end() && !NameLess()(n, at->first)) return at->second.get();
     auto sub = std::make_unique<RegKey>();
     sub->name.assign(n);
-    std::string_view name = sub->name;
-    return subs_.emplace_hint(at, name, std::move(sub))->second.get();
+    std::string_view stored = sub->name;
+    return subs_.emplace_hint(at, stored, std::move(sub))->second.get();
 }
 
 bool RegKey::RemoveSub(std::string_view n) {
