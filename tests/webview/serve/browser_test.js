@@ -72,6 +72,13 @@ class Browser {
   }
 }
 
+// The file list's rows as the window's picture draws them (a table, or a list view), with
+// their names and whether they are selected.
+const rowsJs = `(doc) => Array.from(doc.querySelectorAll("table.webview-list tr, .lv-row"))
+  .filter((r) => !r.querySelector("th"))
+  .map((r) => ({ row: r, name: (r.querySelector(".lv-name") || r.cells[0]).innerText.trim(),
+                 selected: r.classList.contains("sel") || r.classList.contains("lv-sel") }))`;
+
 class Tab {
   constructor(browser, sessionId) {
     this.browser = browser;
@@ -93,12 +100,14 @@ class Tab {
     throw new Error("timed out waiting for " + what);
   }
   // The middle of an element, in the page's coordinates: in the window's frame ("win"), the
-  // dialog's ("dlg"), or the page itself (null).
+  // dialog's ("dlg"), or the page itself (null). "row:NAME" is the file list's row of NAME.
   async where(frame, selector) {
     return this.until(selector, `(() => {
       const f = ${JSON.stringify(frame)} && document.getElementById(${JSON.stringify(frame)});
       const doc = f ? f.contentDocument : document;
-      const e = doc && doc.querySelector(${JSON.stringify(selector)});
+      const s = ${JSON.stringify(selector)};
+      const e = !doc ? null : s.startsWith("row:") ? (${rowsJs})(doc).find((r) => r.name === s.slice(4))?.row
+                                                  : doc.querySelector(s);
       if (!e) return null;
       e.scrollIntoView({ block: "nearest" });
       const o = f ? f.getBoundingClientRect() : { left: 0, top: 0 };
@@ -156,8 +165,8 @@ class Tab {
     })()`);
   }
   selectedRows() {
-    return this.js(`Array.from(document.getElementById("win").contentDocument
-      .querySelectorAll("table.webview-list tr.sel")).map((r) => r.cells[0].innerText.trim()).join(", ")`);
+    return this.js(`(${rowsJs})(document.getElementById("win").contentDocument)
+      .filter((r) => r.selected).map((r) => r.name).join(", ")`);
   }
   async screenshot(file) {
     const { data } = await this.send("Page.captureScreenshot", { format: "png" });
@@ -211,7 +220,7 @@ async function main() {
   const browser = new Browser(path.join(work, "profile"));
   try {
     const tab = await browser.tab(`http://127.0.0.1:${port}/`);
-    await tab.until("the window", `document.getElementById("win").contentDocument?.querySelector("table.webview-list")`);
+    await tab.until("the window", `document.getElementById("win").contentDocument?.querySelector("table.webview-list, .lv")`);
     check("the window shows C:\\ at first", await tab.read("location"), "C:\\");
 
     // The setup folder: install, answering its two message boxes in the page.
@@ -236,7 +245,7 @@ async function main() {
     check("the page's title is the window's", await tab.js("document.title"), (await tab.read("title")) + " - webview");
 
     // Selecting in the file list: a click, a ctrl-click, a shift-click.
-    const row = (name) => `table.webview-list tr:nth-child(${["a.txt", "b.txt", "notes.txt", "report.doc"].indexOf(name) + 2})`;
+    const row = (name) => "row:" + name;
     await tab.click("win", row("b.txt"));
     check("a click selects the file", await tab.read("selection"), "b.txt");
     check("the list shows the selection", await tab.selectedRows(), "b.txt");

@@ -53,15 +53,25 @@
     }
   }
 
+  // The file list's row that a node is, as `render` draws the list: a table or a list view.
+  function row(n) {
+    if (n.tagName === "TR" && n.closest("table.webview-list"))
+      return Array.from(n.closest("table").rows).filter((r) => !r.querySelector("th")).indexOf(n);
+    if (n.classList.contains("lv-row"))
+      return Array.from(n.parentElement.children).filter((r) => r.classList.contains("lv-row")).indexOf(n);
+    return -1;
+  }
+
   // What a click on a node names in the command language: a file list row, an element's
-  // id, the link or button showing a text.
+  // id, the link or button showing a text; on the window's own bars, Back and the address.
   function named(node) {
     for (let n = node; n && n.nodeType === 1; n = n.parentElement) {
-      if (n.tagName === "TR" && n.closest("table.webview-list")) {
-        const rows = Array.from(n.closest("table").rows).filter((r) => !r.querySelector("th"));
-        const i = rows.indexOf(n);
-        if (i >= 0) return { item: i };
-      }
+      const i = row(n);
+      if (i >= 0) return { item: i };
+      if (n.classList.contains("w-tool"))
+        return n.innerText.trim() === "Back" ? { kind: "back" } : null;
+      if (n.id === "webview-address-bar") return { kind: "address" };
+      if (n.id.startsWith("webview-")) return null;
       if (n.id) return { id: n.id };
       if (n.tagName === "A") return { id: "link:" + n.innerText.trim() };
       if (n.tagName === "BUTTON") return { id: "button:" + n.innerText.trim() };
@@ -100,12 +110,20 @@
       if (!(t.tagName === "INPUT" && /^(text|password)$/.test(t.type)) && t.tagName !== "TEXTAREA")
         e.preventDefault();
       if (!n || e.detail > 1) return; // a double click's second click is the dblclick
-      if ("item" in n) act(Object.assign({ kind: "item", item: n.item }, modifiers(e)));
-      else act({ kind: "click", id: n.id });
+      if (n.kind === "address") {
+        $("address").focus();
+        $("address").select();
+      } else if (n.kind) {
+        act({ kind: n.kind });
+      } else if ("item" in n) {
+        act(Object.assign({ kind: "item", item: n.item }, modifiers(e)));
+      } else {
+        act({ kind: "click", id: n.id });
+      }
     });
     on("dblclick", (e) => {
       const n = named(e.target);
-      if (!n) return;
+      if (!n || n.kind) return;
       if ("item" in n) act({ kind: "itemdbl", item: n.item });
       else act({ kind: "dblclick", id: n.id });
     });
