@@ -30,6 +30,29 @@ RegValue RegValue::Dword(uint32_t x) {
     return v;
 }
 
+std::optional<uint32_t> RegValue::DwordOf(std::string_view text) {
+    bool negative = !text.empty() && text[0] == '-';
+    if (negative) text.remove_prefix(1);
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        if (negative) return std::nullopt;
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty() || text.size() > 10) return std::nullopt;
+    uint64_t v = 0;
+    for (char c : text) {
+        int d = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : 99;
+        if (d >= base) return std::nullopt;
+        v = v * uint64_t(base) + uint64_t(d);
+    }
+    if (negative ? v > 0x80000000u : v > 0xFFFFFFFFu) return std::nullopt;
+    return uint32_t(negative ? 0 - v : v);
+}
+
 RegValue RegValue::Binary(std::string_view bytes) {
     RegValue v;
     v.type = kRegBinary;
@@ -135,9 +158,8 @@ RegKey* Find(Tree& t, std::string_view path) {
 // A line break or NUL in a name would tear the REGEDIT4 file, which then could not be read
 // back: such names are refused.
 void CheckName(std::string_view name) {
-    for (char c : name)
-        if (c == '\r' || c == '\n' || c == '\0')
-            throw Error(Err::InvalidArgument, "a registry name cannot hold a line break");
+    if (HasBadNameChar(name))
+        throw Error(Err::InvalidArgument, "a registry name cannot hold a line break");
 }
 
 RegKey* Child(RegKey* k, std::string_view part) {
@@ -148,6 +170,9 @@ RegKey* Child(RegKey* k, std::string_view part) {
 RegKey* Make(Tree& t, std::string_view path) {
     std::string root, rest;
     SplitPath(path, root, rest);
+    if (KeyDepth(rest) > kMaxKeyDepth)
+        throw Error(Err::InvalidArgument, "a registry key can be at most " +
+                                              std::to_string(kMaxKeyDepth) + " levels deep");
     RegKey* k = t.Root(root);
     ForEachPart(rest, [&](std::string_view part) {
         k = Child(k, part);
@@ -172,6 +197,18 @@ bool Remove(Tree& t, std::string_view path) {
     std::string_view last = slash == std::string::npos ? std::string_view(rest)
                                                        : std::string_view(rest).substr(slash + 1);
     if (last.empty()) return false; // a root is never deleted
+    // Nor a key that a root stands for, or one above it, however the path spells it.
+    static const std::pair<const char*, const char*> kViews[] = {
+        {"HKEY_LOCAL_MACHINE", "SOFTWARE\\Classes"},
+        {"HKEY_USERS", ".DEFAULT"},
+        {"HKEY_LOCAL_MACHINE", "Config\\0001"}};
+    for (auto& [viewRoot, viewKey] : kViews) {
+        std::string_view v = viewKey;
+        if (root == viewRoot && v.size() >= rest.size() &&
+            SameText(v.substr(0, rest.size()), rest) &&
+            (v.size() == rest.size() || v[rest.size()] == '\\'))
+            return false;
+    }
     RegKey* k = t.Root(root);
     std::string_view above =
         slash == std::string::npos ? std::string_view() : std::string_view(rest).substr(0, slash);

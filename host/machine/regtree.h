@@ -59,6 +59,12 @@ class RegKey {
 // ("SOFTWARE\Classes\txtfile"). False for an unknown root.
 bool MapRoot(std::string_view path, std::string& root, std::string& rest);
 
+// Keys below a stored root nest at most this deep, as on Windows; deeper ones are refused.
+constexpr int kMaxKeyDepth = 512;
+// The number of parts of a path below its root, and whether one holds a line break or NUL.
+int KeyDepth(std::string_view rest);
+bool HasBadNameChar(std::string_view name);
+
 // One change that a .reg file asks for. key is the full path as written in the file.
 struct RegOp {
     enum Kind { kCreateKey, kDeleteKey, kSetValue, kDeleteValue } kind;
