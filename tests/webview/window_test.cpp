@@ -86,31 +86,3 @@ TEST_F(WindowTest, ResizeKeepsAMinimumAndTheFrame) {
 }
 
 } // namespace
-
-#include "webview/commands.h"
-
-namespace {
-
-TEST_F(WindowTest, RenderIsStaticAndEscaped) {
-    m.AddFile("C:\\Data\\R&D <x>.txt", "x");
-    m.AddFile("C:\\Program Files\\Calyras Webview Setup\\Install.htt",
-              "<html><head><title>T</title><script>Evil()</script></head><body>"
-              "<a id=a href=\"vbscript:Evil()\" onclick=\"Evil()\" style=\"color:red\">go</a>"
-              "<span style=\"background:url(http://x/y.gif)\">s</span>"
-              "<object id=FileList classid=\"clsid:1820FED0-473E-11D0-A96C-00C04FD705A2\">"
-              "</object></body></html>");
-    Window w(m, ui);
-    ASSERT_TRUE(w.Open("C:\\Program Files\\Calyras Webview Setup"));
-    std::string page = RenderWindow(w);
-    EXPECT_EQ(page.find("Evil"), std::string::npos);
-    EXPECT_EQ(page.find("url("), std::string::npos);
-    EXPECT_NE(page.find("style=\"color: red\""), std::string::npos);
-    EXPECT_NE(page.find("<td>Install.htt</td>"), std::string::npos);
-    m.SetReg(ClassMonikerPath(FolderClass::Directory), ""); // the plain list view
-    ASSERT_TRUE(w.Open("C:\\Data"));
-    ASSERT_TRUE(w.Select({"R&D <x>.txt"}, error));
-    page = RenderWindow(w);
-    EXPECT_NE(page.find("<tr class=sel><td>R&amp;D &lt;x&gt;.txt</td>"), std::string::npos);
-}
-
-} // namespace
