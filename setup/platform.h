@@ -51,8 +51,8 @@ class Platform {
     virtual FileHandle* OpenFile(const char* path) = 0;
     virtual bool WriteFile(FileHandle* file, const uint8_t* data, uint32_t size) = 0;
     virtual bool TruncateFile(FileHandle* file) = 0; // cuts the file at the current position
-    virtual bool
-    CloseFile(FileHandle* file) = 0; // false when what was written did not reach the disk
+    // False when what was written did not reach the disk.
+    virtual bool CloseFile(FileHandle* file) = 0;
 
     // The system's own words for why the call just made failed ("Access is denied.").
     virtual void ErrorText(char* out, size_t capacity) = 0;

@@ -1,10 +1,14 @@
 // The folder view template at work on a machine on which the setup and Install have run:
-// loading it on a folder of 1,000 items, and one selection change (one file selected after
-// another, with the default settings) in folders of 1,000 and 10,000 items.
+// loading it on a folder of 1,000 items; one selection change (one file selected after
+// another, with the default settings) in folders of 1,000 and 10,000 items; the text preview
+// of a 40,961-byte file from the selection to the lengthened preview; selection by file
+// specification in a folder of 10,000 files. And the template's own CleanString on texts of
+// 4,096 and 40,960 characters, run by the script engine alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -13,6 +17,7 @@
 
 #include "machineplatform.h"
 #include "module1.h"
+#include "vbs/engine.h"
 #include "webview/commands.h"
 #include "webview/machineadapter.h"
 
@@ -28,6 +33,11 @@ struct Bench {
     std::ostringstream out;
     std::unique_ptr<webview::CommandRunner> runner;
     std::map<int, std::string> folders;
+
+    void Commands(const std::string& text) {
+        std::istringstream in(text);
+        runner->Run(in);
+    }
 
     bool Start(std::string& error) {
         if (!pe::load(CALYRA_SETUP_EXE, exe, error)) return false;
@@ -98,6 +108,64 @@ void SelectionChange(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(SelectionChange)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void TextPreview(benchmark::State& state) {
+    Bench* b = Shared(state);
+    if (!b) return;
+    std::string text;
+    for (int i = 0; text.size() < 40961; ++i)
+        text += "Line " + std::to_string(i) + "\tof the text, caf\xe9 and more\r\n";
+    text.resize(40961);
+    b->m->files().WriteFile("C:\\Items1000\\long.txt", text);
+    b->Folder(1000);
+    b->runner->window()->Open("C:\\Items1000");
+    for (auto _ : state)
+        b->Commands("select file100001.txt\nselect long.txt\nwait 1000\nclick taTextPreview\n");
+    state.SetBytesProcessed(state.iterations() * int64_t(text.size()));
+}
+BENCHMARK(TextPreview)->Unit(benchmark::kMillisecond);
+
+void SelectBySpecification(benchmark::State& state) {
+    Bench* b = Shared(state);
+    if (!b) return;
+    b->runner->window()->Open(b->Folder(int(state.range(0))));
+    b->Commands("click aSelectSelectToggle\ntype txtExtension txt\n");
+    for (auto _ : state) {
+        b->Commands("click bSelect\n");
+        state.PauseTiming();
+        b->Commands("select\n");
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(SelectBySpecification)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+// The template's script on its own engine, its CleanString called on a text of N characters.
+void CleanString(benchmark::State& state) {
+    std::ifstream file(CALYRA_TEMPLATE, std::ios::binary);
+    std::stringstream ss;
+    ss << file.rdbuf();
+    std::string page = ss.str();
+    size_t from = page.find("<script language=\"VBScript\">"), to = page.find("</script>");
+    if (from == std::string::npos || to == std::string::npos)
+        return state.SkipWithError("no script");
+    from = page.find('\n', from) + 1;
+    vbs::Engine engine;
+    if (!engine.AddCode(page.substr(from, to - from))) return state.SkipWithError("script failed");
+    std::string text;
+    while (text.size() < size_t(state.range(0))) text += "Name\tValue caf\xc3\xa9 \x01 text\r\n";
+    text.resize(size_t(state.range(0)));
+    vbs::Value result;
+    for (auto _ : state)
+        if (!engine.CallProcedure("CleanString", {vbs::Value(text)}, &result))
+            state.SkipWithError("CleanString failed");
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(CleanString)->Arg(4096)->Arg(40960)->Unit(benchmark::kMicrosecond)->Complexity();
 
 } // namespace
 

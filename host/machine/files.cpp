@@ -402,6 +402,11 @@ std::optional<DriveInfo> FileSystem::Drive(char letter) const {
         d.ready = false;
         return d;
     }
+    if (letter == 'D') {
+        d.type = 4; // the CD-ROM drive, without a disc
+        d.ready = false;
+        return d;
+    }
     if (letter != 'C') return std::nullopt;
     d.fileSystem = "FAT32";
     d.serial = 0x2A5C11E4;

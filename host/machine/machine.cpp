@@ -10,6 +10,7 @@
 
 #include "codepage.h"
 #include "filelock.h"
+#include "text/lines.h"
 
 namespace machine {
 
@@ -31,13 +32,8 @@ std::string Absolute(const std::string& path) {
 void ReadIni(const std::string& file, std::string& driveC, bool& xattrs) {
     std::string text;
     if (!ReadWholeFile(file, text)) return;
-    size_t i = 0;
-    while (i < text.size()) {
-        size_t e = text.find('\n', i);
-        if (e == std::string::npos) e = text.size();
-        std::string line = text.substr(i, e - i);
-        i = e + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    text::Lines lines(text);
+    for (std::string_view line; lines.Next(line);) {
         if (line.rfind("DriveC=", 0) == 0) driveC = line.substr(7);
         if (line == "ExtendedAttributes=no") xattrs = false;
     }

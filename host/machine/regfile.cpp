@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "machine/error.h"
+#include "text/lines.h"
 
 namespace machine {
 
@@ -77,25 +78,7 @@ bool ParseQuoted(std::string_view s, size_t& i, std::string& out) {
     return false;
 }
 
-class Lines {
-  public:
-    explicit Lines(std::string_view t) : t_(t) {}
-    bool Next(std::string_view& line) {
-        if (pos_ >= t_.size()) return false;
-        size_t e = t_.find('\n', pos_);
-        if (e == std::string_view::npos) e = t_.size();
-        line = t_.substr(pos_, e - pos_);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        pos_ = e + 1;
-        ++number;
-        return true;
-    }
-    size_t number = 0;
-
-  private:
-    std::string_view t_;
-    size_t pos_ = 0;
-};
+using text::Lines;
 
 std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -307,6 +290,30 @@ void FormatRegKey(const RegKey& key, const std::string& path, std::string& out) 
     for (const auto& [name, v] : key.values) FormatRegValue(name, v, out);
     out += '\n';
     for (const auto& [name, sub] : key.keys) FormatRegKey(*sub, path + '\\' + sub->name, out);
+}
+
+void FormatRegOps(const std::vector<RegOp>& ops, std::string& out) {
+    const std::string* section = nullptr;
+    for (const RegOp& op : ops) {
+        if (op.kind == RegOp::kDeleteKey) {
+            out += "[-" + op.key + "]\n";
+            section = nullptr;
+            continue;
+        }
+        if (op.kind == RegOp::kCreateKey || !section || *section != op.key) {
+            out += "[" + op.key + "]\n";
+            section = &op.key;
+        }
+        if (op.kind == RegOp::kSetValue) {
+            FormatRegValue(op.name, op.value, out);
+        } else if (op.kind == RegOp::kDeleteValue) {
+            if (op.name.empty())
+                out += '@';
+            else
+                PutQuoted(op.name, out);
+            out += "=-\n";
+        }
+    }
 }
 
 } // namespace machine

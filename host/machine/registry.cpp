@@ -1,12 +1,15 @@
-// The registry: keys in memory, loaded from and saved to the machine's REGEDIT4 file. Every
-// write locks the file, re-reads it if another process changed it, applies the change and
-// replaces the file whole, so no write is lost and no reader sees a torn file.
+// The registry: keys in memory, loaded from the machine's REGEDIT4 file and its journal. Every
+// write locks the file, catches up with what other processes changed, applies the change and
+// adds it to the journal; once the journal outgrows the file, the file is written whole anew
+// (and replaces the old one by rename) with an empty journal beside it. So no write is lost,
+// no reader sees a torn file, and a write costs what it changes.
 #include "machine/registry.h"
 
 #include <mutex>
 
 #include "filelock.h"
 #include "machine/error.h"
+#include "regjournal.h"
 #include "regtree.h"
 
 namespace machine {
@@ -103,6 +106,18 @@ void SplitPath(std::string_view path, std::string& root, std::string& rest) {
     if (!MapRoot(path, root, rest))
         throw Error(Err::InvalidRoot,
                     "Invalid root in registry key \"" + std::string(path) + "\".");
+}
+
+// The path as the file keeps it: the stored root, then the parts.
+std::string StoredPath(std::string_view path) {
+    std::string root, rest;
+    SplitPath(path, root, rest);
+    ForEachPart(rest, [&](std::string_view part) {
+        root += '\\';
+        root += part;
+        return true;
+    });
+    return root;
 }
 
 RegKey* Find(Tree& t, std::string_view path) {
@@ -219,59 +234,92 @@ class Applier {
 
 struct Registry::Impl {
     std::recursive_mutex mu; // one machine may serve several script threads
-    std::string file, lockFile;
+    std::string file, lockFile, journalFile;
+    std::unique_ptr<Journal> journal;
     std::unique_ptr<Tree> tree = std::make_unique<Tree>();
-    FileStamp stamp;
+    FileStamp stamp; // of the file as read
     bool loaded = false;
+    Journal::Apply applyJournal = [this](const std::string& text) { Apply(text, journalFile); };
 
+    void Apply(const std::string& text, const std::string& source) {
+        Applier apply(*tree);
+        ParseRegFile(text, source, [&](RegOp& op) { apply(op); });
+    }
+
+    // Catches up with the file and its journal. The file is only ever replaced by rename and
+    // the journal only added to (or replaced), so what was read stays true until they change.
     void Refresh() {
-        if (loaded && FileStamp::Of(file) == stamp) return;
-        // The file is replaced by rename, never rewritten in place. Should a newer one take
-        // its place between the stamp and the read, the next call sees the change again.
         FileStamp now = FileStamp::Of(file);
-        if (!now.exists) {
+        try {
+            if (loaded && now == stamp && journal->CatchUp(stamp, applyJournal)) return;
+            loaded = false;
             tree = std::make_unique<Tree>();
+            if (now.exists) {
+                std::string text;
+                if (!ReadWholeFile(file, text)) throw Error(Err::Io, "cannot read " + file);
+                Apply(text, file);
+            }
             stamp = now;
-            loaded = true;
-            return;
+            journal->Forget();
+            journal->CatchUp(stamp, applyJournal);
+        } catch (...) {
+            loaded = false;
+            throw;
         }
-        std::string text;
-        if (!ReadWholeFile(file, text)) throw Error(Err::Io, "cannot read " + file);
-        auto fresh = std::make_unique<Tree>();
-        loaded = false;
-        Applier apply(*fresh);
-        ParseRegFile(text, file, [&](RegOp& op) { apply(op); });
-        tree = std::move(fresh);
-        stamp = now;
         loaded = true;
     }
 
-    template <class F> auto Change(F f) {
-        FileLock lock(lockFile, true);
-        Refresh();
-        auto result = [&] {
-            try {
-                return f(*tree);
-            } catch (...) {
-                loaded = false; // a change refused halfway: forget it, the file holds the truth
-                throw;
-            }
-        }();
+    // Writes the whole registry as the file, with an empty journal beside it.
+    void Fold() {
         std::string text = "REGEDIT4\n\n";
         FormatRegKey(tree->hklm, tree->hklm.name, text);
         FormatRegKey(tree->hku, tree->hku.name, text);
+        ReplaceFile(file, text);
+        stamp = FileStamp::Of(file);
+        journal->Start(stamp);
+    }
+
+    // f applies a change to the tree and lists it in ops (nothing when nothing changed).
+    template <class F> auto Change(F f) {
+        FileLock lock(lockFile, true);
+        Refresh();
+        std::vector<RegOp> ops;
+        auto result = [&] {
+            try {
+                return f(*tree, ops);
+            } catch (...) {
+                loaded = false; // a change refused halfway: forget it, the files hold the truth
+                throw;
+            }
+        }();
+        if (ops.empty()) return result;
+        std::string fragment;
+        FormatRegOps(ops, fragment);
         try {
-            ReplaceFile(file, text);
+            if (!stamp.exists || journal->torn()) {
+                Fold();
+                return result;
+            }
+            if (!journal->applies()) journal->Start(stamp);
+            journal->Append(fragment);
         } catch (...) {
-            loaded = false; // memory is ahead of the file now: read it again next time
+            loaded = false; // memory is ahead of the files now: read them again next time
             throw;
         }
-        stamp = FileStamp::Of(file);
+        if (journal->size() > stamp.size) {
+            try {
+                Fold();
+            } catch (const Error&) {
+                loaded = false; // the change is in the journal; a later write folds it
+            }
+        }
         return result;
     }
 };
 
 Registry::Registry(std::string file, std::string lockFile) : impl_(std::make_unique<Impl>()) {
+    impl_->journalFile = file + ".journal";
+    impl_->journal = std::make_unique<Journal>(impl_->journalFile);
     impl_->file = std::move(file);
     impl_->lockFile = std::move(lockFile);
 }
@@ -323,20 +371,26 @@ void Registry::Write(std::string_view key, std::string_view name, const RegValue
     // Windows ME keeps a value's data in at most 16,300 bytes and refuses a longer one.
     if (value.data.size() > 16300)
         throw Error(Err::InvalidArgument, "a registry value holds at most 16,300 bytes");
-    impl_->Change([&](Tree& t) {
+    impl_->Change([&](Tree& t, std::vector<RegOp>& ops) {
         RegKey* k = Make(t, key);
         auto it = k->values.find(name);
         if (it == k->values.end())
             k->values.emplace(std::string(name), value);
         else
             it->second = value;
+        ops.push_back({RegOp::kSetValue, StoredPath(key), std::string(name), value});
         return 0;
     });
 }
 
 void Registry::CreateKey(std::string_view key) {
     std::lock_guard<std::recursive_mutex> guard(impl_->mu);
-    impl_->Change([&](Tree& t) { return Make(t, key) != nullptr; });
+    impl_->Change([&](Tree& t, std::vector<RegOp>& ops) {
+        if (Find(t, key)) return false;
+        Make(t, key);
+        ops.push_back({RegOp::kCreateKey, StoredPath(key), "", {}});
+        return true;
+    });
 }
 
 bool Registry::DeleteValue(std::string_view key, std::string_view name) {
@@ -346,9 +400,11 @@ bool Registry::DeleteValue(std::string_view key, std::string_view name) {
         RegKey* k = Find(*impl_->tree, key);
         if (!k || k->values.find(name) == k->values.end()) return false;
     }
-    return impl_->Change([&](Tree& t) {
+    return impl_->Change([&](Tree& t, std::vector<RegOp>& ops) {
         RegKey* k = Find(t, key);
-        return k && k->values.erase(std::string(name)) > 0;
+        if (!k || k->values.erase(std::string(name)) == 0) return false;
+        ops.push_back({RegOp::kDeleteValue, StoredPath(key), std::string(name), {}});
+        return true;
     });
 }
 
@@ -356,16 +412,24 @@ bool Registry::DeleteKey(std::string_view key) {
     std::lock_guard<std::recursive_mutex> guard(impl_->mu);
     impl_->Refresh();
     if (!Find(*impl_->tree, key)) return false;
-    return impl_->Change([&](Tree& t) { return Remove(t, key); });
+    return impl_->Change([&](Tree& t, std::vector<RegOp>& ops) {
+        if (!Remove(t, key)) return false;
+        ops.push_back({RegOp::kDeleteKey, StoredPath(key), "", {}});
+        return true;
+    });
 }
 
 void Registry::Import(std::string_view text, const std::string& sourceName) {
     std::lock_guard<std::recursive_mutex> guard(impl_->mu);
     std::vector<RegOp> ops;
     ParseRegFile(text, sourceName, [&](RegOp& op) { ops.push_back(std::move(op)); });
-    impl_->Change([&](Tree& t) {
+    impl_->Change([&](Tree& t, std::vector<RegOp>& changes) {
         Applier apply(t);
-        for (auto& op : ops) apply(op);
+        for (const RegOp& op : ops) {
+            RegOp copy = op;
+            apply(copy);
+        }
+        changes = std::move(ops);
         return 0;
     });
 }

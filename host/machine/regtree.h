@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "codepage.h"
 #include "machine/registry.h"
@@ -39,5 +40,7 @@ void ParseRegFile(std::string_view text, const std::string& sourceName,
 // Writes key (whose full path is path) and everything below it.
 void FormatRegKey(const RegKey& key, const std::string& path, std::string& out);
 void FormatRegValue(const std::string& name, const RegValue& v, std::string& out);
+// Writes changes as the REGEDIT4 lines that ParseRegFile reads back as the same changes.
+void FormatRegOps(const std::vector<RegOp>& ops, std::string& out);
 
 } // namespace machine

@@ -31,78 +31,30 @@ double TreeSize(Machine& m, const std::string& folder) {
 }
 
 // What File and Folder share.
-class Item : public vbs::Object {
+class Item : public WithMembers<Item> {
   public:
     Item(std::shared_ptr<Machine> m, std::string path, bool folder)
         : m_(std::move(m)), path_(std::move(path)), folder_(folder) {}
 
-    Value Get(std::string_view name, Args args) override {
-        FileSystem& fs = m_->files();
-        if (Is(name, "Path") || Is(name, "")) return Value(path_);
-        if (Is(name, "Name")) return Value(Info().name);
-        if (Is(name, "ShortName")) return Value(Guard([&] { return fs.ShortName(path_); }));
-        if (Is(name, "ShortPath")) return Value(Guard([&] { return fs.ShortPath(path_); }));
-        if (Is(name, "Attributes")) return Value(static_cast<int32_t>(Info().attributes));
-        if (Is(name, "Type")) return Value(TypeOf(*m_, Info()));
-        if (Is(name, "DateCreated")) return Value::Date(Info().created);
-        if (Is(name, "DateLastModified")) return Value::Date(Info().modified);
-        if (Is(name, "DateLastAccessed")) return Value::Date(Info().accessed);
-        if (Is(name, "Drive")) return Value(NewDrive(m_, path_[0]));
-        if (Is(name, "ParentFolder")) {
-            Info();
-            std::string parent = ParentOf(path_);
-            return parent.empty() ? Value::Nothing() : Value(NewFolder(m_, parent));
-        }
-        if (Is(name, "Delete")) {
-            NeedArgs(args, 0, 1);
-            bool force = BoolArg(args, 0, false);
-            Guard([&] { folder_ ? fs.DeleteFolder(path_, force) : fs.DeleteFile(path_, force); });
-            return Value();
-        }
-        if (Is(name, "Copy")) {
-            NeedArgs(args, 1, 2);
-            std::string to = StrArg(args, 0);
-            bool overwrite = BoolArg(args, 1, true);
-            Guard([&] {
-                if (!folder_) return fs.CopyFile(path_, to, overwrite);
-                std::string target =
-                    !to.empty() && (to.back() == '\\' || to.back() == '/') ? to + Info().name : to;
-                fs.CopyFolder(path_, target, overwrite);
-            });
-            return Value();
-        }
-        if (Is(name, "Move")) {
-            NeedArgs(args, 1, 1);
-            std::string to = StrArg(args, 0);
-            Guard([&] {
-                std::string name = Info().name;
-                fs.MoveFile(path_, to);
-                bool into = !to.empty() && (to.back() == '\\' || to.back() == '/');
-                path_ = fs.FullPath(into ? to + name : to);
-            });
-            return Value();
-        }
-        return vbs::Object::Get(name, args);
-    }
-
-    void Let(std::string_view name, Args args, const Value& v) override {
-        FileSystem& fs = m_->files();
-        if (Is(name, "Attributes")) {
-            uint32_t a = static_cast<uint32_t>(v.toLong());
-            Info();
-            Guard([&] { fs.SetAttributes(path_, a & (kReadOnly | kHidden | kSystem | kArchive)); });
-        } else if (Is(name, "Name")) {
-            std::string newName = v.toString();
-            Info();
-            std::string parent = ParentOf(path_);
-            Guard([&] {
-                std::string target = JoinPath(parent, newName);
-                fs.MoveFile(path_, target);
-                path_ = fs.FullPath(target);
-            });
-        } else {
-            vbs::Object::Let(name, args, v);
-        }
+    static const MemberTable<Item>& Table() {
+        static const MemberTable<Item> table = {
+            {"", &Item::Path},
+            {"Path", &Item::Path},
+            {"Name", &Item::Name, &Item::SetName},
+            {"ShortName", &Item::ShortName},
+            {"ShortPath", &Item::ShortPath},
+            {"Attributes", &Item::Attributes, &Item::SetAttributes},
+            {"Type", &Item::Type},
+            {"DateCreated", &Item::DateCreated},
+            {"DateLastModified", &Item::DateLastModified},
+            {"DateLastAccessed", &Item::DateLastAccessed},
+            {"Drive", &Item::Drive},
+            {"ParentFolder", &Item::ParentFolder},
+            {"Delete", &Item::Delete},
+            {"Copy", &Item::Copy},
+            {"Move", &Item::Move},
+        };
+        return table;
     }
 
   protected:
@@ -114,47 +66,122 @@ class Item : public vbs::Object {
     std::shared_ptr<Machine> m_;
     std::string path_;
     bool folder_;
+
+  private:
+    Value Path(Args) { return Value(path_); }
+    Value Name(Args) { return Value(Info().name); }
+    Value ShortName(Args) {
+        return Value(Guard([&] { return m_->files().ShortName(path_); }));
+    }
+    Value ShortPath(Args) {
+        return Value(Guard([&] { return m_->files().ShortPath(path_); }));
+    }
+    Value Attributes(Args) { return Value(static_cast<int32_t>(Info().attributes)); }
+    Value Type(Args) { return Value(TypeOf(*m_, Info())); }
+    Value DateCreated(Args) { return Value::Date(Info().created); }
+    Value DateLastModified(Args) { return Value::Date(Info().modified); }
+    Value DateLastAccessed(Args) { return Value::Date(Info().accessed); }
+    Value Drive(Args) { return Value(NewDrive(m_, path_[0])); }
+
+    Value ParentFolder(Args) {
+        Info();
+        std::string parent = ParentOf(path_);
+        return parent.empty() ? Value::Nothing() : Value(NewFolder(m_, parent));
+    }
+
+    Value Delete(Args args) {
+        NeedArgs(args, 0, 1);
+        bool force = BoolArg(args, 0, false);
+        FileSystem& fs = m_->files();
+        Guard([&] { folder_ ? fs.DeleteFolder(path_, force) : fs.DeleteFile(path_, force); });
+        return Value();
+    }
+
+    Value Copy(Args args) {
+        NeedArgs(args, 1, 2);
+        std::string to = StrArg(args, 0);
+        bool overwrite = BoolArg(args, 1, true);
+        FileSystem& fs = m_->files();
+        Guard([&] {
+            if (!folder_) return fs.CopyFile(path_, to, overwrite);
+            std::string target =
+                !to.empty() && (to.back() == '\\' || to.back() == '/') ? to + Info().name : to;
+            fs.CopyFolder(path_, target, overwrite);
+        });
+        return Value();
+    }
+
+    Value Move(Args args) {
+        NeedArgs(args, 1, 1);
+        std::string to = StrArg(args, 0);
+        FileSystem& fs = m_->files();
+        Guard([&] {
+            std::string name = Info().name;
+            fs.MoveFile(path_, to);
+            bool into = !to.empty() && (to.back() == '\\' || to.back() == '/');
+            path_ = fs.FullPath(into ? to + name : to);
+        });
+        return Value();
+    }
+
+    void SetAttributes(Args, const Value& v) {
+        uint32_t a = static_cast<uint32_t>(v.toLong());
+        Info();
+        Guard([&] {
+            m_->files().SetAttributes(path_, a & (kReadOnly | kHidden | kSystem | kArchive));
+        });
+    }
+
+    void SetName(Args, const Value& v) {
+        std::string newName = v.toString();
+        Info();
+        std::string parent = ParentOf(path_);
+        Guard([&] {
+            std::string target = JoinPath(parent, newName);
+            m_->files().MoveFile(path_, target);
+            path_ = m_->files().FullPath(target);
+        });
+    }
 };
 
-class FileObject : public Item {
+class FileObject : public WithMembers<FileObject, Item> {
   public:
     FileObject(std::shared_ptr<Machine> m, std::string path)
-        : Item(std::move(m), std::move(path), false) {}
+        : WithMembers(std::move(m), std::move(path), false) {}
     std::string TypeName() const override { return "File"; }
-    Value Get(std::string_view name, Args args) override {
-        if (Is(name, "Size")) return SizeValue(static_cast<double>(Info().size));
-        if (Is(name, "OpenAsTextStream")) {
-            NeedArgs(args, 0, 2);
-            Info();
-            return Value(
-                OpenTextStream(m_, path_, LongArg(args, 0, 1), false, LongArg(args, 1, 0)));
-        }
-        return Item::Get(name, args);
+
+    static const MemberTable<FileObject>& Table() {
+        static const MemberTable<FileObject> table = {
+            {"Size", &FileObject::Size},
+            {"OpenAsTextStream", &FileObject::OpenAsTextStream},
+        };
+        return table;
+    }
+
+  private:
+    Value Size(Args) { return SizeValue(static_cast<double>(Info().size)); }
+    Value OpenAsTextStream(Args args) {
+        NeedArgs(args, 0, 2);
+        Info();
+        return Value(OpenTextStream(m_, path_, LongArg(args, 0, 1), false, LongArg(args, 1, 0)));
     }
 };
 
 // Files (folders false) or SubFolders (true) of a folder.
-class Collection : public vbs::Object {
+class Collection : public WithMembers<Collection> {
   public:
     Collection(std::shared_ptr<Machine> m, std::string folder, bool folders)
         : m_(std::move(m)), folder_(std::move(folder)), folders_(folders) {}
     std::string TypeName() const override { return folders_ ? "Folders" : "Files"; }
-    Value Get(std::string_view name, Args args) override {
-        if (Is(name, "Count")) return Value(static_cast<int32_t>(Entries().size()));
-        if (Is(name, "Item") || Is(name, "")) {
-            NeedArgs(args, 1, 1);
-            std::string want = StrArg(args, 0);
-            for (const FileInfo& f : Entries())
-                if (vbs::SameName(f.name, want)) return Make(f.path);
-            Raise(folders_ ? 76 : 53);
-        }
-        if (folders_ && Is(name, "Add")) {
-            NeedArgs(args, 1, 1);
-            std::string path = JoinPath(folder_, StrArg(args, 0));
-            Guard([&] { m_->files().CreateFolder(path); });
-            return Make(Guard([&] { return m_->files().FullPath(path); }));
-        }
-        return vbs::Object::Get(name, args);
+
+    static const MemberTable<Collection>& Table() {
+        static const MemberTable<Collection> table = {
+            {"", &Collection::Item},
+            {"Item", &Collection::Item},
+            {"Count", &Collection::Count},
+            {"Add", &Collection::Add},
+        };
+        return table;
     }
     bool Enumerate(std::vector<Value>& items) override {
         for (const FileInfo& f : Entries()) items.push_back(Make(f.path));
@@ -162,6 +189,25 @@ class Collection : public vbs::Object {
     }
 
   private:
+    Value Count(Args) { return Value(static_cast<int32_t>(Entries().size())); }
+
+    Value Item(Args args) {
+        NeedArgs(args, 1, 1);
+        std::string want = StrArg(args, 0);
+        for (const FileInfo& f : Entries())
+            if (vbs::SameName(f.name, want)) return Make(f.path);
+        Raise(folders_ ? 76 : 53);
+    }
+
+    // Folders.Add; the Files collection has no Add.
+    Value Add(Args args) {
+        if (!folders_) return vbs::Object::Get("Add", args);
+        NeedArgs(args, 1, 1);
+        std::string path = JoinPath(folder_, StrArg(args, 0));
+        Guard([&] { m_->files().CreateFolder(path); });
+        return Make(Guard([&] { return m_->files().FullPath(path); }));
+    }
+
     std::vector<FileInfo> Entries() {
         std::vector<FileInfo> out;
         for (FileInfo& f : Guard([&] { return m_->files().List(folder_); }))
@@ -176,77 +222,118 @@ class Collection : public vbs::Object {
     bool folders_;
 };
 
-class FolderObject : public Item {
+class FolderObject : public WithMembers<FolderObject, Item> {
   public:
     FolderObject(std::shared_ptr<Machine> m, std::string path)
-        : Item(std::move(m), std::move(path), true) {}
+        : WithMembers(std::move(m), std::move(path), true) {}
     std::string TypeName() const override { return "Folder"; }
-    Value Get(std::string_view name, Args args) override {
-        if (Is(name, "Files")) return Value(std::make_shared<Collection>(m_, path_, false));
-        if (Is(name, "SubFolders")) return Value(std::make_shared<Collection>(m_, path_, true));
-        if (Is(name, "IsRootFolder")) return Value::Bool(path_.size() == 3);
-        if (Is(name, "Size")) return SizeValue(Guard([&] { return TreeSize(*m_, path_); }));
-        if (Is(name, "CreateTextFile")) {
-            NeedArgs(args, 1, 3);
-            std::string p = JoinPath(path_, StrArg(args, 0));
-            if (!BoolArg(args, 1, true) && m_->files().FileExists(p)) Raise(58);
-            return Value(OpenTextStream(m_, p, 2, true, BoolArg(args, 2, false) ? -1 : 0));
-        }
-        return Item::Get(name, args);
-    }
-};
 
-class DriveObject : public vbs::Object {
-  public:
-    DriveObject(std::shared_ptr<Machine> m, char letter) : m_(std::move(m)), letter_(letter) {}
-    std::string TypeName() const override { return "Drive"; }
-    Value Get(std::string_view name, Args args) override {
-        DriveInfo d = *m_->files().Drive(letter_);
-        std::string path = std::string(1, letter_) + ":";
-        if (Is(name, "Path") || Is(name, "")) return Value(path);
-        if (Is(name, "DriveLetter")) return Value(std::string(1, letter_));
-        if (Is(name, "IsReady")) return Value::Bool(d.ready);
-        if (Is(name, "DriveType")) return Value(d.type);
-        if (Is(name, "ShareName")) return Value(std::string());
-        bool ask = Is(name, "FreeSpace") || Is(name, "AvailableSpace") || Is(name, "TotalSize") ||
-                   Is(name, "FileSystem") || Is(name, "VolumeName") || Is(name, "SerialNumber") ||
-                   Is(name, "RootFolder");
-        if (ask && !d.ready) Raise(71);
-        if (Is(name, "FreeSpace") || Is(name, "AvailableSpace")) return Value(d.freeBytes);
-        if (Is(name, "TotalSize")) return Value(d.totalBytes);
-        if (Is(name, "FileSystem")) return Value(d.fileSystem);
-        if (Is(name, "VolumeName")) return Value(d.volumeName);
-        if (Is(name, "SerialNumber")) return Value(static_cast<int32_t>(d.serial));
-        if (Is(name, "RootFolder")) return Value(NewFolder(m_, path + "\\"));
-        return vbs::Object::Get(name, args);
+    static const MemberTable<FolderObject>& Table() {
+        static const MemberTable<FolderObject> table = {
+            {"Files", &FolderObject::Files},
+            {"SubFolders", &FolderObject::SubFolders},
+            {"IsRootFolder", &FolderObject::IsRootFolder},
+            {"Size", &FolderObject::Size},
+            {"CreateTextFile", &FolderObject::CreateTextFile},
+        };
+        return table;
     }
 
   private:
+    Value Files(Args) { return Value(std::make_shared<Collection>(m_, path_, false)); }
+    Value SubFolders(Args) { return Value(std::make_shared<Collection>(m_, path_, true)); }
+    Value IsRootFolder(Args) { return Value::Bool(path_.size() == 3); }
+    Value Size(Args) {
+        return SizeValue(Guard([&] { return TreeSize(*m_, path_); }));
+    }
+    Value CreateTextFile(Args args) {
+        NeedArgs(args, 1, 3);
+        std::string p = JoinPath(path_, StrArg(args, 0));
+        if (!BoolArg(args, 1, true) && m_->files().FileExists(p)) Raise(58);
+        return Value(OpenTextStream(m_, p, 2, true, BoolArg(args, 2, false) ? -1 : 0));
+    }
+};
+
+class DriveObject : public WithMembers<DriveObject> {
+  public:
+    DriveObject(std::shared_ptr<Machine> m, char letter) : m_(std::move(m)), letter_(letter) {}
+    std::string TypeName() const override { return "Drive"; }
+
+    static const MemberTable<DriveObject>& Table() {
+        static const MemberTable<DriveObject> table = {
+            {"", &DriveObject::Path},
+            {"Path", &DriveObject::Path},
+            {"DriveLetter", &DriveObject::DriveLetter},
+            {"IsReady", &DriveObject::IsReady},
+            {"DriveType", &DriveObject::DriveType},
+            {"ShareName", &DriveObject::ShareName},
+            {"FreeSpace", &DriveObject::FreeSpace},
+            {"AvailableSpace", &DriveObject::FreeSpace},
+            {"TotalSize", &DriveObject::TotalSize},
+            {"FileSystem", &DriveObject::FileSystem},
+            {"VolumeName", &DriveObject::VolumeName},
+            {"SerialNumber", &DriveObject::SerialNumber},
+            {"RootFolder", &DriveObject::RootFolder},
+        };
+        return table;
+    }
+
+  private:
+    DriveInfo Info() { return *m_->files().Drive(letter_); }
+    // What only a drive with a disk in it can tell: 71 "Disk not ready" otherwise.
+    DriveInfo Ready() {
+        DriveInfo d = Info();
+        if (!d.ready) Raise(71);
+        return d;
+    }
+    Value Path(Args) { return Value(std::string(1, letter_) + ":"); }
+    Value DriveLetter(Args) { return Value(std::string(1, letter_)); }
+    Value IsReady(Args) { return Value::Bool(Info().ready); }
+    Value DriveType(Args) { return Value(Info().type); }
+    Value ShareName(Args) { return Value(std::string()); }
+    Value FreeSpace(Args) { return Value(Ready().freeBytes); }
+    Value TotalSize(Args) { return Value(Ready().totalBytes); }
+    Value FileSystem(Args) { return Value(Ready().fileSystem); }
+    Value VolumeName(Args) { return Value(Ready().volumeName); }
+    Value SerialNumber(Args) { return Value(static_cast<int32_t>(Ready().serial)); }
+    Value RootFolder(Args) {
+        Ready();
+        return Value(NewFolder(m_, std::string(1, letter_) + ":\\"));
+    }
+
     std::shared_ptr<Machine> m_;
     char letter_;
 };
 
-class DrivesObject : public vbs::Object {
+class DrivesObject : public WithMembers<DrivesObject> {
   public:
     explicit DrivesObject(std::shared_ptr<Machine> m) : m_(std::move(m)) {}
     std::string TypeName() const override { return "Drives"; }
-    Value Get(std::string_view name, Args args) override {
-        if (Is(name, "Count")) return Value(2);
-        if (Is(name, "Item") || Is(name, "")) {
-            NeedArgs(args, 1, 1);
-            std::string s = StrArg(args, 0);
-            if (s.empty() || !m_->files().Drive(s[0])) Raise(68);
-            return Value(NewDrive(m_, static_cast<char>(s[0] & ~0x20)));
-        }
-        return vbs::Object::Get(name, args);
+
+    static const MemberTable<DrivesObject>& Table() {
+        static const MemberTable<DrivesObject> table = {
+            {"", &DrivesObject::Item},
+            {"Item", &DrivesObject::Item},
+            {"Count", &DrivesObject::Count},
+        };
+        return table;
     }
     bool Enumerate(std::vector<Value>& items) override {
         items.push_back(Value(NewDrive(m_, 'A')));
         items.push_back(Value(NewDrive(m_, 'C')));
+        items.push_back(Value(NewDrive(m_, 'D')));
         return true;
     }
 
   private:
+    Value Count(Args) { return Value(3); }
+    Value Item(Args args) {
+        NeedArgs(args, 1, 1);
+        std::string s = StrArg(args, 0);
+        if (s.empty() || !m_->files().Drive(s[0])) Raise(68);
+        return Value(NewDrive(m_, static_cast<char>(s[0] & ~0x20)));
+    }
+
     std::shared_ptr<Machine> m_;
 };
 

@@ -65,51 +65,58 @@ std::string CsidlPath(Machine& m, int id) {
 
 std::shared_ptr<vbs::Object> NewShellFolder(std::shared_ptr<Machine> m, const std::string& path);
 
-class FolderItem : public vbs::Object {
+class FolderItem : public WithMembers<FolderItem> {
   public:
     FolderItem(std::shared_ptr<Machine> m, FileInfo f) : m_(std::move(m)), f_(std::move(f)) {}
     std::string TypeName() const override { return "FolderItem"; }
-    Value Get(std::string_view name, Args args) override {
-        if (Is(name, "Path") || Is(name, "")) return Value(f_.path);
-        if (Is(name, "Name")) return Value(f_.name.empty() ? f_.path : f_.name);
-        if (Is(name, "IsFolder")) return Value::Bool(f_.isFolder);
-        if (Is(name, "IsFileSystem")) return Value::Bool(true);
-        if (Is(name, "IsLink")) return Value::Bool(TypeOf(*m_, f_) == "Shortcut");
-        if (Is(name, "Type")) return Value(TypeOf(*m_, f_));
-        if (Is(name, "Size")) return Value(static_cast<double>(f_.size));
-        if (Is(name, "ModifyDate")) return Value::Date(f_.modified);
-        if (Is(name, "GetFolder")) {
-            if (!f_.isFolder) Raise(70);
-            return Value(NewShellFolder(m_, f_.path));
-        }
-        return vbs::Object::Get(name, args);
+
+    static const MemberTable<FolderItem>& Table() {
+        static const MemberTable<FolderItem> table = {
+            {"", &FolderItem::Path},
+            {"Path", &FolderItem::Path},
+            {"Name", &FolderItem::Name},
+            {"IsFolder", &FolderItem::IsFolder},
+            {"IsFileSystem", &FolderItem::IsFileSystem},
+            {"IsLink", &FolderItem::IsLink},
+            {"Type", &FolderItem::Type},
+            {"Size", &FolderItem::Size},
+            {"ModifyDate", &FolderItem::ModifyDate},
+            {"GetFolder", &FolderItem::GetFolder},
+        };
+        return table;
     }
 
   private:
+    Value Path(Args) { return Value(f_.path); }
+    Value Name(Args) { return Value(f_.name.empty() ? f_.path : f_.name); }
+    Value IsFolder(Args) { return Value::Bool(f_.isFolder); }
+    Value IsFileSystem(Args) { return Value::Bool(true); }
+    Value IsLink(Args) { return Value::Bool(TypeOf(*m_, f_) == "Shortcut"); }
+    Value Type(Args) { return Value(TypeOf(*m_, f_)); }
+    Value Size(Args) { return Value(static_cast<double>(f_.size)); }
+    Value ModifyDate(Args) { return Value::Date(f_.modified); }
+    Value GetFolder(Args) {
+        if (!f_.isFolder) Raise(70);
+        return Value(NewShellFolder(m_, f_.path));
+    }
+
     std::shared_ptr<Machine> m_;
     FileInfo f_;
 };
 
-class FolderItems : public vbs::Object {
+class FolderItems : public WithMembers<FolderItems> {
   public:
     FolderItems(std::shared_ptr<Machine> m, std::vector<FileInfo> items)
         : m_(std::move(m)), items_(std::move(items)) {}
     std::string TypeName() const override { return "FolderItems"; }
-    Value Get(std::string_view name, Args args) override {
-        if (Is(name, "Count")) return Value(static_cast<int32_t>(items_.size()));
-        if (Is(name, "Item") || Is(name, "")) {
-            NeedArgs(args, 0, 1);
-            if (Given(args, 0) && args[0].isString()) {
-                for (const FileInfo& f : items_)
-                    if (vbs::SameName(f.name, args[0].str()))
-                        return Value(std::make_shared<FolderItem>(m_, f));
-                return Value::Nothing();
-            }
-            int32_t i = LongArg(args, 0, 0);
-            if (i < 0 || i >= static_cast<int32_t>(items_.size())) return Value::Nothing();
-            return Value(std::make_shared<FolderItem>(m_, items_[static_cast<size_t>(i)]));
-        }
-        return vbs::Object::Get(name, args);
+
+    static const MemberTable<FolderItems>& Table() {
+        static const MemberTable<FolderItems> table = {
+            {"", &FolderItems::Item},
+            {"Item", &FolderItems::Item},
+            {"Count", &FolderItems::Count},
+        };
+        return table;
     }
     bool Enumerate(std::vector<Value>& out) override {
         for (const FileInfo& f : items_) out.push_back(Value(std::make_shared<FolderItem>(m_, f)));
@@ -117,46 +124,73 @@ class FolderItems : public vbs::Object {
     }
 
   private:
+    Value Count(Args) { return Value(static_cast<int32_t>(items_.size())); }
+    Value Item(Args args) {
+        NeedArgs(args, 0, 1);
+        if (Given(args, 0) && args[0].isString()) {
+            for (const FileInfo& f : items_)
+                if (vbs::SameName(f.name, args[0].str()))
+                    return Value(std::make_shared<FolderItem>(m_, f));
+            return Value::Nothing();
+        }
+        int32_t i = LongArg(args, 0, 0);
+        if (i < 0 || i >= static_cast<int32_t>(items_.size())) return Value::Nothing();
+        return Value(std::make_shared<FolderItem>(m_, items_[static_cast<size_t>(i)]));
+    }
+
     std::shared_ptr<Machine> m_;
     std::vector<FileInfo> items_;
 };
 
-class ShellFolder : public vbs::Object {
+class ShellFolder : public WithMembers<ShellFolder> {
   public:
     ShellFolder(std::shared_ptr<Machine> m, FileInfo f) : m_(std::move(m)), f_(std::move(f)) {}
     std::string TypeName() const override { return "Folder"; }
-    Value Get(std::string_view name, Args args) override {
-        FileSystem& fs = m_->files();
-        if (Is(name, "Title") || Is(name, ""))
-            return Value(f_.name.empty() ? f_.path.substr(0, 2) : f_.name);
-        if (Is(name, "Self")) return Value(std::make_shared<FolderItem>(m_, f_));
-        if (Is(name, "Items"))
-            return Value(
-                std::make_shared<FolderItems>(m_, Guard([&] { return fs.List(f_.path); })));
-        if (Is(name, "ParseName")) {
-            NeedArgs(args, 1, 1);
-            std::string child = f_.path + (f_.path.back() == '\\' ? "" : "\\") + StrArg(args, 0);
-            auto f = Guard([&] { return fs.Stat(child); });
-            return f ? Value(std::make_shared<FolderItem>(m_, *f)) : Value::Nothing();
-        }
-        if (Is(name, "ParentFolder")) {
-            size_t slash = f_.path.rfind('\\');
-            // A drive's root has no parent here (no My Computer): 70, as the folder view's
-            // own folders answer.
-            if (f_.path.size() <= 3) Raise(70);
-            return Value(
-                NewShellFolder(m_, slash == 2 ? f_.path.substr(0, 3) : f_.path.substr(0, slash)));
-        }
-        if (Is(name, "NewFolder")) {
-            NeedArgs(args, 1, 2);
-            std::string child = f_.path + (f_.path.back() == '\\' ? "" : "\\") + StrArg(args, 0);
-            Guard([&] { fs.CreateFolder(child); });
-            return Value();
-        }
-        return vbs::Object::Get(name, args);
+
+    static const MemberTable<ShellFolder>& Table() {
+        static const MemberTable<ShellFolder> table = {
+            {"", &ShellFolder::Title},
+            {"Title", &ShellFolder::Title},
+            {"Self", &ShellFolder::Self},
+            {"Items", &ShellFolder::Items},
+            {"ParseName", &ShellFolder::ParseName},
+            {"ParentFolder", &ShellFolder::ParentFolder},
+            {"NewFolder", &ShellFolder::NewFolder},
+        };
+        return table;
     }
 
   private:
+    Value Title(Args) { return Value(f_.name.empty() ? f_.path.substr(0, 2) : f_.name); }
+    Value Self(Args) { return Value(std::make_shared<FolderItem>(m_, f_)); }
+    Value Items(Args) {
+        return Value(
+            std::make_shared<FolderItems>(m_, Guard([&] { return m_->files().List(f_.path); })));
+    }
+    std::string Child(Args args) {
+        return f_.path + (f_.path.back() == '\\' ? "" : "\\") + StrArg(args, 0);
+    }
+    Value ParseName(Args args) {
+        NeedArgs(args, 1, 1);
+        std::string child = Child(args);
+        auto f = Guard([&] { return m_->files().Stat(child); });
+        return f ? Value(std::make_shared<FolderItem>(m_, *f)) : Value::Nothing();
+    }
+    Value ParentFolder(Args) {
+        size_t slash = f_.path.rfind('\\');
+        // A drive's root has no parent here (no My Computer): 70, as the folder view's
+        // own folders answer.
+        if (f_.path.size() <= 3) Raise(70);
+        return Value(
+            NewShellFolder(m_, slash == 2 ? f_.path.substr(0, 3) : f_.path.substr(0, slash)));
+    }
+    Value NewFolder(Args args) {
+        NeedArgs(args, 1, 2);
+        std::string child = Child(args);
+        Guard([&] { m_->files().CreateFolder(child); });
+        return Value();
+    }
+
     std::shared_ptr<Machine> m_;
     FileInfo f_;
 };
@@ -171,36 +205,42 @@ std::shared_ptr<vbs::Object> NewShellFolder(std::shared_ptr<Machine> m, const st
     return std::make_shared<ShellFolder>(std::move(m), *f);
 }
 
-class ShellApplication : public vbs::Object {
+class ShellApplication : public WithMembers<ShellApplication> {
   public:
     ShellApplication(std::shared_ptr<Machine> m, std::shared_ptr<ShellUi> ui)
         : m_(std::move(m)), ui_(std::move(ui)) {}
     std::string TypeName() const override { return "IShellDispatch2"; }
-    Value Get(std::string_view name, Args args) override {
-        if (Is(name, "NameSpace")) {
-            NeedArgs(args, 1, 1);
-            // A folder that the shell does not know gives Nothing, not an error.
-            std::string path =
-                args[0].isString() ? args[0].str() : CsidlPath(*m_, args[0].toLong());
-            if (path.empty() || path == kMyComputer) return Value::Nothing();
-            return Value(NewShellFolder(m_, path));
-        }
-        if (Is(name, "RefreshMenu")) {
-            ui_->RefreshMenu();
-            return Value();
-        }
-        if (Is(name, "ShellExecute")) {
-            NeedArgs(args, 1, 5);
-            std::string command = StrArg(args, 0);
-            std::string params = StrArg(args, 1);
-            if (!params.empty()) command += " " + params;
-            ui_->Run(command, LongArg(args, 4, 1), false);
-            return Value();
-        }
-        return vbs::Object::Get(name, args);
+
+    static const MemberTable<ShellApplication>& Table() {
+        static const MemberTable<ShellApplication> table = {
+            {"NameSpace", &ShellApplication::NameSpace},
+            {"RefreshMenu", &ShellApplication::RefreshMenu},
+            {"ShellExecute", &ShellApplication::ShellExecute},
+        };
+        return table;
     }
 
   private:
+    Value NameSpace(Args args) {
+        NeedArgs(args, 1, 1);
+        // A folder that the shell does not know gives Nothing, not an error.
+        std::string path = args[0].isString() ? args[0].str() : CsidlPath(*m_, args[0].toLong());
+        if (path.empty() || path == kMyComputer) return Value::Nothing();
+        return Value(NewShellFolder(m_, path));
+    }
+    Value RefreshMenu(Args) {
+        ui_->RefreshMenu();
+        return Value();
+    }
+    Value ShellExecute(Args args) {
+        NeedArgs(args, 1, 5);
+        std::string command = StrArg(args, 0);
+        std::string params = StrArg(args, 1);
+        if (!params.empty()) command += " " + params;
+        ui_->Run(command, LongArg(args, 4, 1), false);
+        return Value();
+    }
+
     std::shared_ptr<Machine> m_;
     std::shared_ptr<ShellUi> ui_;
 };

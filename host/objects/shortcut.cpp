@@ -26,11 +26,30 @@ void SaveBytes(Machine& m, const std::string& path, const std::string& bytes, co
     }
 }
 
-class Shortcut : public vbs::Object {
+class Shortcut : public WithMembers<Shortcut> {
   public:
     Shortcut(std::shared_ptr<Machine> m, const std::string& path) : m_(std::move(m)) { Load(path); }
     std::string TypeName() const override { return "IWshShortcut"; }
 
+    static const MemberTable<Shortcut>& Table() {
+        static const MemberTable<Shortcut> table = {
+            {"", &Shortcut::FullName},
+            {"FullName", &Shortcut::FullName},
+            {"TargetPath", &Shortcut::TargetPath, &Shortcut::SetTargetPath},
+            {"Arguments", &Shortcut::Arguments, &Shortcut::SetArguments},
+            {"WorkingDirectory", &Shortcut::WorkingDirectory, &Shortcut::SetWorkingDirectory},
+            {"Description", &Shortcut::Description, &Shortcut::SetDescription},
+            {"RelativePath", nullptr, &Shortcut::SetRelativePath},
+            {"WindowStyle", &Shortcut::WindowStyle, &Shortcut::SetWindowStyle},
+            {"Hotkey", &Shortcut::Hotkey, &Shortcut::SetHotkey},
+            {"IconLocation", &Shortcut::IconLocation, &Shortcut::SetIconLocation},
+            {"Save", &Shortcut::Save},
+            {"Load", &Shortcut::LoadFrom},
+        };
+        return table;
+    }
+
+  private:
     void Load(const std::string& path) {
         path_ = path;
         link_ = ShellLink();
@@ -46,57 +65,47 @@ class Shortcut : public vbs::Object {
         }
     }
 
-    Value Get(std::string_view name, Args args) override {
-        if (Is(name, "TargetPath")) return Value(link_.targetPath);
-        if (Is(name, "Arguments")) return Value(link_.arguments);
-        if (Is(name, "WorkingDirectory")) return Value(link_.workingDirectory);
-        if (Is(name, "Description")) return Value(link_.description);
-        if (Is(name, "FullName") || Is(name, "")) return Value(path_);
-        if (Is(name, "WindowStyle")) return Value(static_cast<int32_t>(link_.showCommand));
-        if (Is(name, "Hotkey")) return Value(HotkeyText());
-        if (Is(name, "IconLocation"))
-            return Value((link_.iconLocation.empty() ? std::string() : link_.iconLocation) + "," +
-                         std::to_string(link_.iconIndex));
-        if (Is(name, "Save")) {
-            Save();
-            return Value();
-        }
-        if (Is(name, "Load")) {
-            NeedArgs(args, 1, 1);
-            Load(StrArg(args, 0));
-            return Value();
-        }
-        return vbs::Object::Get(name, args);
+    Value FullName(Args) { return Value(path_); }
+    Value TargetPath(Args) { return Value(link_.targetPath); }
+    Value Arguments(Args) { return Value(link_.arguments); }
+    Value WorkingDirectory(Args) { return Value(link_.workingDirectory); }
+    Value Description(Args) { return Value(link_.description); }
+    Value WindowStyle(Args) { return Value(static_cast<int32_t>(link_.showCommand)); }
+    Value Hotkey(Args) { return Value(link_.hotkey ? std::to_string(link_.hotkey) : ""); }
+    Value IconLocation(Args) {
+        return Value((link_.iconLocation.empty() ? std::string() : link_.iconLocation) + "," +
+                     std::to_string(link_.iconIndex));
+    }
+    Value Save(Args) {
+        SaveLink();
+        return Value();
+    }
+    Value LoadFrom(Args args) {
+        NeedArgs(args, 1, 1);
+        Load(StrArg(args, 0));
+        return Value();
     }
 
-    void Let(std::string_view name, Args args, const Value& v) override {
+    void SetTargetPath(Args, const Value& v) { link_.targetPath = v.toString(); }
+    void SetArguments(Args, const Value& v) { link_.arguments = v.toString(); }
+    void SetWorkingDirectory(Args, const Value& v) { link_.workingDirectory = v.toString(); }
+    void SetDescription(Args, const Value& v) { link_.description = v.toString(); }
+    void SetRelativePath(Args, const Value& v) { link_.relativePath = v.toString(); }
+    void SetWindowStyle(Args, const Value& v) {
+        link_.showCommand = static_cast<uint32_t>(v.toLong());
+    }
+    void SetHotkey(Args, const Value& v) {
+        v.toString();     // a value with no text raises, as for the other members
+        link_.hotkey = 0; // key names are kept by the shell only
+    }
+    void SetIconLocation(Args, const Value& v) {
         std::string s = v.toString();
-        if (Is(name, "TargetPath"))
-            link_.targetPath = s;
-        else if (Is(name, "Arguments"))
-            link_.arguments = s;
-        else if (Is(name, "WorkingDirectory"))
-            link_.workingDirectory = s;
-        else if (Is(name, "Description"))
-            link_.description = s;
-        else if (Is(name, "RelativePath"))
-            link_.relativePath = s;
-        else if (Is(name, "WindowStyle"))
-            link_.showCommand = static_cast<uint32_t>(v.toLong());
-        else if (Is(name, "Hotkey"))
-            link_.hotkey = 0; // key names are kept by the shell only
-        else if (Is(name, "IconLocation")) {
-            size_t comma = s.rfind(',');
-            link_.iconLocation = comma == std::string::npos ? s : s.substr(0, comma);
-            link_.iconIndex = comma == std::string::npos ? 0 : std::atoi(s.c_str() + comma + 1);
-        } else
-            vbs::Object::Let(name, args, v);
+        size_t comma = s.rfind(',');
+        link_.iconLocation = comma == std::string::npos ? s : s.substr(0, comma);
+        link_.iconIndex = comma == std::string::npos ? 0 : std::atoi(s.c_str() + comma + 1);
     }
 
-  private:
-    std::string HotkeyText() const { return link_.hotkey ? std::to_string(link_.hotkey) : ""; }
-
-    void Save() {
+    void SaveLink() {
         ShellLink l = link_;
         // A full path for a target on the drive, and what the header records of it.
         try {
@@ -118,7 +127,7 @@ class Shortcut : public vbs::Object {
     ShellLink link_;
 };
 
-class UrlShortcut : public vbs::Object {
+class UrlShortcut : public WithMembers<UrlShortcut> {
   public:
     UrlShortcut(std::shared_ptr<Machine> m, std::string path)
         : m_(std::move(m)), path_(std::move(path)) {
@@ -137,24 +146,26 @@ class UrlShortcut : public vbs::Object {
         }
     }
     std::string TypeName() const override { return "IWshURLShortcut"; }
-    Value Get(std::string_view name, Args args) override {
-        if (Is(name, "TargetPath")) return Value(url_);
-        if (Is(name, "FullName") || Is(name, "")) return Value(path_);
-        if (Is(name, "Save")) {
-            SaveBytes(*m_, path_, "[InternetShortcut]\r\nURL=" + url_ + "\r\n",
-                      "WshURLShortcut.Save");
-            return Value();
-        }
-        return vbs::Object::Get(name, args);
-    }
-    void Let(std::string_view name, Args args, const Value& v) override {
-        if (Is(name, "TargetPath"))
-            url_ = v.toString();
-        else
-            vbs::Object::Let(name, args, v);
+
+    static const MemberTable<UrlShortcut>& Table() {
+        static const MemberTable<UrlShortcut> table = {
+            {"", &UrlShortcut::FullName},
+            {"FullName", &UrlShortcut::FullName},
+            {"TargetPath", &UrlShortcut::TargetPath, &UrlShortcut::SetTargetPath},
+            {"Save", &UrlShortcut::Save},
+        };
+        return table;
     }
 
   private:
+    Value FullName(Args) { return Value(path_); }
+    Value TargetPath(Args) { return Value(url_); }
+    void SetTargetPath(Args, const Value& v) { url_ = v.toString(); }
+    Value Save(Args) {
+        SaveBytes(*m_, path_, "[InternetShortcut]\r\nURL=" + url_ + "\r\n", "WshURLShortcut.Save");
+        return Value();
+    }
+
     std::shared_ptr<Machine> m_;
     std::string path_, url_;
 };

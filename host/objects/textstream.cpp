@@ -10,7 +10,7 @@ namespace {
 
 enum { kForReading = 1, kForWriting = 2, kForAppending = 8 };
 
-class TextStream : public vbs::Object {
+class TextStream : public WithMembers<TextStream> {
   public:
     TextStream(std::shared_ptr<Machine> m, std::string path, int mode, bool unicode,
                std::string text)
@@ -18,68 +18,84 @@ class TextStream : public vbs::Object {
           text_(std::move(text)) {}
     std::string TypeName() const override { return "TextStream"; }
 
-    Value Get(std::string_view name, Args args) override {
-        if (Is(name, "AtEndOfStream")) return Value::Bool(Reading() && pos_ >= text_.size());
-        if (Is(name, "AtEndOfLine")) {
-            Reading();
-            return Value::Bool(pos_ >= text_.size() || text_[pos_] == '\r' || text_[pos_] == '\n');
-        }
-        if (Is(name, "Line")) return Value(line_);
-        if (Is(name, "Column")) return Value(column_);
-        if (Is(name, "Read")) {
-            NeedArgs(args, 1, 1);
-            int32_t n = LongArg(args, 0);
-            if (n < 0) Raise(5);
-            AtData();
-            return Value(Take(std::min(static_cast<size_t>(n), text_.size() - pos_)));
-        }
-        if (Is(name, "ReadAll")) {
-            AtData();
-            return Value(Take(text_.size() - pos_));
-        }
-        if (Is(name, "ReadLine")) {
-            AtData();
-            size_t end = text_.find_first_of("\r\n", pos_);
-            if (end == std::string::npos) end = text_.size();
-            std::string line = Take(end - pos_);
-            if (pos_ < text_.size() && text_[pos_] == '\r') Take(1);
-            if (pos_ < text_.size() && text_[pos_] == '\n') Take(1);
-            return Value(line);
-        }
-        if (Is(name, "Skip")) {
-            NeedArgs(args, 1, 1);
-            int32_t n = LongArg(args, 0);
-            if (n < 0) Raise(5);
-            AtData();
-            Take(std::min(static_cast<size_t>(n), text_.size() - pos_));
-            return Value();
-        }
-        if (Is(name, "SkipLine")) {
-            Get("ReadLine", Args());
-            return Value();
-        }
-        if (Is(name, "Write")) {
-            NeedArgs(args, 1, 1);
-            Put(StrArg(args, 0));
-            return Value();
-        }
-        if (Is(name, "WriteLine")) {
-            NeedArgs(args, 0, 1);
-            Put(StrArg(args, 0) + "\r\n");
-            return Value();
-        }
-        if (Is(name, "WriteBlankLines")) {
-            NeedArgs(args, 1, 1);
-            std::string s;
-            for (int32_t i = 0; i < LongArg(args, 0); ++i) s += "\r\n";
-            Put(s);
-            return Value();
-        }
-        if (Is(name, "Close")) return Value(); // writes went to the file at once
-        return vbs::Object::Get(name, args);
+    static const MemberTable<TextStream>& Table() {
+        static const MemberTable<TextStream> table = {
+            {"AtEndOfStream", &TextStream::AtEndOfStream},
+            {"AtEndOfLine", &TextStream::AtEndOfLine},
+            {"Line", &TextStream::Line},
+            {"Column", &TextStream::Column},
+            {"Read", &TextStream::Read},
+            {"ReadAll", &TextStream::ReadAll},
+            {"ReadLine", &TextStream::ReadLine},
+            {"Skip", &TextStream::Skip},
+            {"SkipLine", &TextStream::SkipLine},
+            {"Write", &TextStream::Write},
+            {"WriteLine", &TextStream::WriteLine},
+            {"WriteBlankLines", &TextStream::WriteBlankLines},
+            {"Close", &TextStream::Close},
+        };
+        return table;
     }
 
   private:
+    Value AtEndOfStream(Args) { return Value::Bool(Reading() && pos_ >= text_.size()); }
+    Value AtEndOfLine(Args) {
+        Reading();
+        return Value::Bool(pos_ >= text_.size() || text_[pos_] == '\r' || text_[pos_] == '\n');
+    }
+    Value Line(Args) { return Value(line_); }
+    Value Column(Args) { return Value(column_); }
+    Value Read(Args args) {
+        NeedArgs(args, 1, 1);
+        int32_t n = LongArg(args, 0);
+        if (n < 0) Raise(5);
+        AtData();
+        return Value(Take(std::min(static_cast<size_t>(n), text_.size() - pos_)));
+    }
+    Value ReadAll(Args) {
+        AtData();
+        return Value(Take(text_.size() - pos_));
+    }
+    Value ReadLine(Args) {
+        AtData();
+        size_t end = text_.find_first_of("\r\n", pos_);
+        if (end == std::string::npos) end = text_.size();
+        std::string line = Take(end - pos_);
+        if (pos_ < text_.size() && text_[pos_] == '\r') Take(1);
+        if (pos_ < text_.size() && text_[pos_] == '\n') Take(1);
+        return Value(line);
+    }
+    Value Skip(Args args) {
+        NeedArgs(args, 1, 1);
+        int32_t n = LongArg(args, 0);
+        if (n < 0) Raise(5);
+        AtData();
+        Take(std::min(static_cast<size_t>(n), text_.size() - pos_));
+        return Value();
+    }
+    Value SkipLine(Args) {
+        ReadLine(Args());
+        return Value();
+    }
+    Value Write(Args args) {
+        NeedArgs(args, 1, 1);
+        Put(StrArg(args, 0));
+        return Value();
+    }
+    Value WriteLine(Args args) {
+        NeedArgs(args, 0, 1);
+        Put(StrArg(args, 0) + "\r\n");
+        return Value();
+    }
+    Value WriteBlankLines(Args args) {
+        NeedArgs(args, 1, 1);
+        std::string s;
+        for (int32_t i = 0; i < LongArg(args, 0); ++i) s += "\r\n";
+        Put(s);
+        return Value();
+    }
+    Value Close(Args) { return Value(); } // writes went to the file at once
+
     bool Reading() {
         if (mode_ != kForReading) Raise(54); // Bad file mode
         return true;

@@ -52,22 +52,28 @@ std::string SpecialPath(Machine& m, const Special& s) {
 }
 
 // WshShell.SpecialFolders without an argument: the collection of all of them.
-class SpecialFolders : public vbs::Object {
+class SpecialFolders : public WithMembers<SpecialFolders> {
   public:
     explicit SpecialFolders(std::shared_ptr<Machine> m) : m_(std::move(m)) {}
     std::string TypeName() const override { return "IWshCollection"; }
-    Value Get(std::string_view name, Args args) override {
-        if (Is(name, "") || Is(name, "Item")) {
-            NeedArgs(args, 1, 1);
-            if (args[0].isString()) return Value(Lookup(*m_, args[0].str()));
-            int32_t i = args[0].toLong();
-            if (i < 0 || i >= static_cast<int32_t>(std::size(kSpecial))) Raise(9);
-            return Value(SpecialPath(*m_, kSpecial[i]));
-        }
-        if (Is(name, "Count") || Is(name, "length"))
-            return Value(static_cast<int32_t>(std::size(kSpecial)));
-        return vbs::Object::Get(name, args);
+
+    static const MemberTable<SpecialFolders>& Table() {
+        static const MemberTable<SpecialFolders> table = {
+            {"", &SpecialFolders::Item},
+            {"Item", &SpecialFolders::Item},
+            {"Count", &SpecialFolders::Count},
+            {"length", &SpecialFolders::Count},
+        };
+        return table;
     }
+    Value Item(Args args) {
+        NeedArgs(args, 1, 1);
+        if (args[0].isString()) return Value(Lookup(*m_, args[0].str()));
+        int32_t i = args[0].toLong();
+        if (i < 0 || i >= static_cast<int32_t>(std::size(kSpecial))) Raise(9);
+        return Value(SpecialPath(*m_, kSpecial[i]));
+    }
+    Value Count(Args) { return Value(static_cast<int32_t>(std::size(kSpecial))); }
     bool Enumerate(std::vector<Value>& items) override {
         for (const Special& s : kSpecial) items.push_back(Value(SpecialPath(*m_, s)));
         return true;
@@ -92,44 +98,53 @@ void SplitRegPath(const std::string& path, std::string& key, std::string& name,
     name = path.substr(slash + 1);
 }
 
-class WshShell : public vbs::Object {
+class WshShell : public WithMembers<WshShell> {
   public:
     WshShell(std::shared_ptr<Machine> m, std::shared_ptr<ShellUi> ui)
         : m_(std::move(m)), ui_(std::move(ui)) {}
     std::string TypeName() const override { return "IWshShell3"; }
 
-    Value Get(std::string_view name, Args args) override {
-        if (Is(name, "RegRead")) return RegRead(args);
-        if (Is(name, "RegWrite")) return RegWrite(args);
-        if (Is(name, "RegDelete")) return RegDelete(args);
-        if (Is(name, "SpecialFolders")) {
-            if (!Given(args, 0)) return Value(std::make_shared<SpecialFolders>(m_));
-            NeedArgs(args, 1, 1);
-            if (!args[0].isString()) return SpecialFolders(m_).Get("Item", args);
-            return Value(SpecialFolders::Lookup(*m_, args[0].str()));
-        }
-        if (Is(name, "Run")) {
-            NeedArgs(args, 1, 3);
-            return Value(ui_->Run(StrArg(args, 0), LongArg(args, 1, 1), BoolArg(args, 2, false)));
-        }
-        if (Is(name, "Popup")) {
-            NeedArgs(args, 1, 4);
-            return Value(ui_->Popup(StrArg(args, 0), LongArg(args, 1, 0),
-                                    StrArg(args, 2, "Windows Script Host"), LongArg(args, 3, 0)));
-        }
-        if (Is(name, "CreateShortcut")) {
-            NeedArgs(args, 1, 1);
-            return Value(NewShortcut(m_, StrArg(args, 0)));
-        }
-        if (Is(name, "ExpandEnvironmentStrings")) {
-            NeedArgs(args, 1, 1);
-            return Value(Expand(StrArg(args, 0)));
-        }
-        if (Is(name, "CurrentDirectory")) return Value(std::string(Machine::kWindows));
-        return vbs::Object::Get(name, args);
+    static const MemberTable<WshShell>& Table() {
+        static const MemberTable<WshShell> table = {
+            {"RegRead", &WshShell::RegRead},
+            {"RegWrite", &WshShell::RegWrite},
+            {"RegDelete", &WshShell::RegDelete},
+            {"SpecialFolders", &WshShell::SpecialFoldersOf},
+            {"Run", &WshShell::Run},
+            {"Popup", &WshShell::Popup},
+            {"CreateShortcut", &WshShell::CreateShortcut},
+            {"ExpandEnvironmentStrings", &WshShell::ExpandEnvironmentStrings},
+            {"CurrentDirectory", &WshShell::CurrentDirectory},
+        };
+        return table;
     }
 
   private:
+    Value SpecialFoldersOf(Args args) {
+        if (!Given(args, 0)) return Value(std::make_shared<SpecialFolders>(m_));
+        NeedArgs(args, 1, 1);
+        if (!args[0].isString()) return SpecialFolders(m_).Item(args);
+        return Value(SpecialFolders::Lookup(*m_, args[0].str()));
+    }
+    Value Run(Args args) {
+        NeedArgs(args, 1, 3);
+        return Value(ui_->Run(StrArg(args, 0), LongArg(args, 1, 1), BoolArg(args, 2, false)));
+    }
+    Value Popup(Args args) {
+        NeedArgs(args, 1, 4);
+        return Value(ui_->Popup(StrArg(args, 0), LongArg(args, 1, 0),
+                                StrArg(args, 2, "Windows Script Host"), LongArg(args, 3, 0)));
+    }
+    Value CreateShortcut(Args args) {
+        NeedArgs(args, 1, 1);
+        return Value(NewShortcut(m_, StrArg(args, 0)));
+    }
+    Value ExpandEnvironmentStrings(Args args) {
+        NeedArgs(args, 1, 1);
+        return Value(Expand(StrArg(args, 0)));
+    }
+    Value CurrentDirectory(Args) { return Value(std::string(Machine::kWindows)); }
+
     Value RegRead(Args args) {
         NeedArgs(args, 1, 1);
         std::string path = StrArg(args, 0), key, valueName;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "errors.h"
+#include "text/codepage.h"
 #include "vbs/object.h"
 #include "vbs/rt/dates.h"
 #include "vbs/rt/locale.h"
@@ -175,10 +176,7 @@ double ToDate(const Value& v) {
 
 namespace {
 bool EqualsNoCase(std::string_view a, const char* b) {
-    size_t i = 0;
-    for (; i < a.size() && b[i]; ++i)
-        if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i])) return false;
-    return i == a.size() && !b[i];
+    return text::SameText(a, b);
 }
 } // namespace
 

@@ -1,6 +1,8 @@
 // The interpreter's life cycle, the Err object and code text run from inside a script.
 #include "interp.h"
 
+#include "text/lines.h"
+
 #include "convert.h"
 #include "errors.h"
 #include "parser.h"
@@ -82,15 +84,10 @@ class ErrObject : public Object {
 
 std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
-    size_t b = 0;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == '\n' || text[i] == '\r') {
-            lines.emplace_back(text.substr(b, i - b));
-            if (i < text.size() && text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            b = i + 1;
-        }
-    }
+    text::Lines reader(text);
+    for (std::string_view line; reader.Next(line);) lines.emplace_back(line);
+    // A break at the end starts one more, empty, line: errors at the end of a text are on it.
+    if (text.empty() || text.back() == '\n' || text.back() == '\r') lines.emplace_back();
     return lines;
 }
 

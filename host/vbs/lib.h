@@ -45,8 +45,4 @@ inline Value Text(Interp& in, std::string s) {
     return v;
 }
 
-// Unicode code point of a code page 1252 byte, and back ('?' where 1252 has no character).
-int Cp1252ToUnicode(unsigned char c);
-int UnicodeToCp1252(int u);
-
 } // namespace vbs::lib

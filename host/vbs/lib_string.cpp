@@ -5,34 +5,11 @@
 
 #include "lib.h"
 #include "ops.h"
+#include "text/codepage.h"
 
 namespace vbs {
 
 using namespace lib;
-
-namespace lib {
-
-// Code page 1252's characters 0x80-0x9F; 0 where it has none.
-static const int kHigh[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-int Cp1252ToUnicode(unsigned char c) {
-    if (c >= 0x80 && c <= 0x9F) return kHigh[c - 0x80] ? kHigh[c - 0x80] : c;
-    return c;
-}
-
-int UnicodeToCp1252(int u) {
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
-    for (int i = 0; i < 32; ++i)
-        if (kHigh[i] == u) return 0x80 + i;
-    if (u >= 0x80 && u <= 0x9F) return u; // the unassigned ones map to themselves
-    return '?';
-}
-
-} // namespace lib
 
 namespace {
 
@@ -42,26 +19,6 @@ int CompareMode(Args a, size_t i) {
     int32_t m = Lng(a, i);
     if (m < 0) Fail(kIllegalCall);
     return m == 0 ? 0 : 1;
-}
-
-unsigned char Up(unsigned char c) {
-    if (c >= 'a' && c <= 'z') return c - 32;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
-    if (c == 0x9A || c == 0x9C || c == 0x9E) return c - 16;
-    if (c == 0xFF) return 0x9F;
-    return c;
-}
-unsigned char Low(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') return c + 32;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
-    if (c == 0x8A || c == 0x8C || c == 0x8E) return c + 16;
-    if (c == 0x9F) return 0xFF;
-    return c;
-}
-
-std::string Fold(std::string s) {
-    for (char& c : s) c = char(Low((unsigned char)c));
-    return s;
 }
 
 // The text of a value: in place for a string, else converted into hold.
@@ -74,7 +31,7 @@ std::string_view TextOf(const Value& v, std::string& hold) {
 bool MatchAt(std::string_view hay, size_t at, std::string_view needle, int mode) {
     if (mode == 0) return hay.compare(at, needle.size(), needle) == 0;
     for (size_t k = 0; k < needle.size(); ++k)
-        if (Low((unsigned char)hay[at + k]) != Low((unsigned char)needle[k])) return false;
+        if (text::Lower(hay[at + k]) != text::Lower(needle[k])) return false;
     return true;
 }
 
@@ -292,15 +249,13 @@ Value StrReverseF(Interp&, Args a) {
 Value UCaseF(Interp&, Args a) {
     Value v = Arg(a, 0);
     if (v.isNull()) return v;
-    std::string s = ToStr(v);
-    for (char& c : s) c = char(Up((unsigned char)c));
-    return Value(s);
+    return Value(text::Upper(ToStr(v)));
 }
 
 Value LCaseF(Interp&, Args a) {
     Value v = Arg(a, 0);
     if (v.isNull()) return v;
-    return Value(Fold(ToStr(v)));
+    return Value(text::Lower(ToStr(v)));
 }
 
 Value TrimSide(Args a, bool left, bool right) {
@@ -358,7 +313,8 @@ Value ChrWF(Interp&, Args a) {
     int32_t n = Lng(a, 0);
     if (n < -32768 || n > 65535) Fail(kIllegalCall);
     if (n < 0) n += 65536;
-    return Value(std::string(1, char(UnicodeToCp1252(n))));
+    int b = text::Narrow(uint32_t(n));
+    return Value(std::string(1, b < 0 ? '?' : char(b)));
 }
 
 Value AscF(Interp&, Args a) {
@@ -374,7 +330,7 @@ Value AscWF(Interp&, Args a) {
     if (v.isNull()) Fail(kInvalidUseOfNull);
     std::string s = ToStr(v);
     if (s.empty()) Fail(kIllegalCall);
-    int u = Cp1252ToUnicode((unsigned char)s[0]);
+    int u = text::Widen((unsigned char)s[0]);
     return Value::Integer(int16_t(u > 32767 ? u - 65536 : u));
 }
 
@@ -390,7 +346,7 @@ Value EscapeF(Interp& in, Args a) {
             out += char(c);
             continue;
         }
-        int u = Cp1252ToUnicode(c);
+        int u = text::Widen(c);
         if (u > 0xFF) {
             out += "%u";
             for (int k = 12; k >= 0; k -= 4) out += hex[(u >> k) & 15];
@@ -424,7 +380,8 @@ Value UnescapeF(Interp&, Args a) {
                 u = u * 16 + (d < 0 ? 0 : d);
             }
             if (ok) {
-                out += char(UnicodeToCp1252(u));
+                int b = text::Narrow(uint32_t(u));
+                out += b < 0 ? '?' : char(b);
                 i += 5;
                 continue;
             }

@@ -2,19 +2,11 @@
 #include "vbs/object.h"
 
 #include "errors.h"
+#include "text/codepage.h"
 
 namespace vbs {
 
 namespace {
-unsigned char Fold(unsigned char c) {
-    if (c >= 'a' && c <= 'z') return c - 32;
-    // Code page 1252 letters: à-þ (not ÷) fold to À-Þ; š œ ž ÿ to Š Œ Ž Ÿ.
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
-    if (c == 0x9A || c == 0x9C || c == 0x9E) return c - 16;
-    if (c == 0xFF) return 0x9F;
-    return c;
-}
-
 std::string Describe(int32_t number, std::string description) {
     if (description.empty()) description = RuntimeErrorText(number);
     return description;
@@ -22,10 +14,7 @@ std::string Describe(int32_t number, std::string description) {
 } // namespace
 
 bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Fold((unsigned char)a[i]) != Fold((unsigned char)b[i])) return false;
-    return true;
+    return text::SameText(a, b);
 }
 
 ScriptError::ScriptError(int32_t n, std::string d, std::string s)

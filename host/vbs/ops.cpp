@@ -7,6 +7,7 @@
 
 #include "convert.h"
 #include "errors.h"
+#include "text/codepage.h"
 #include "vbs/object.h"
 #include "vbs/rt/dates.h"
 
@@ -206,23 +207,8 @@ int CompareBinary(std::string_view a, std::string_view b) {
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
-namespace {
-unsigned char Lower1252(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') return c + 32;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
-    if (c == 0x8A || c == 0x8C || c == 0x8E) return c + 16;
-    if (c == 0x9F) return 0xFF;
-    return c;
-}
-} // namespace
-
 int CompareText(std::string_view a, std::string_view b) {
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char x = Lower1252(a[i]), y = Lower1252(b[i]);
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+    return text::CompareText(a, b);
 }
 
 int CompareValues(const Value& a, const Value& b) {

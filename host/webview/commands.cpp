@@ -10,6 +10,7 @@
 #include <iostream>
 #include <poll.h>
 
+#include "budget.h"
 #include "runner.h"
 #include "webview/text.h"
 
@@ -154,17 +155,43 @@ void RunnerState::Answer(const std::string& text) {
     out << OneLine(text) << "\n";
 }
 
+Window& RunnerState::NewWindow() {
+    auto w = std::make_unique<Window>(platform, ui, options);
+    w->modalDriver = [this](Window& dialog) {
+        while (!dialog.Closed()) {
+            RenewAction(); // each command is the user's own action
+            if (!runner.Step()) break;
+        }
+    };
+    w->openWindow = [this](const std::string& place) { newWindows.push_back(place); };
+    w->sharedRuns = &runs;
+    windows.push_back(std::move(w));
+    current = windows.size() - 1;
+    return *windows.back();
+}
+
+void RunnerState::OpenNewWindows() {
+    // A window that a page opens comes in front, once the page's script has returned.
+    for (size_t i = 0; i < newWindows.size() && i < 16; ++i) {
+        std::string place = newWindows[i];
+        Window& w = NewWindow();
+        size_t notes = w.notes.size();
+        if (!w.Open(place)) Bad(w.notes.size() > notes ? w.notes.back() : "cannot open " + place);
+    }
+    newWindows.clear();
+}
+
 CommandRunner::CommandRunner(Platform& p, std::ostream& out, std::string baseDir)
     : s_(std::make_unique<RunnerState>(*this, p, out, std::move(baseDir))) {
     s_->ui.timePassed = [this](int64_t ms) {
         s_->platform.TimePasses(ms);
-        if (s_->window) s_->Active().TimePassed(ms);
+        if (s_->Current()) s_->Active().TimePassed(ms);
     };
 }
 
 CommandRunner::~CommandRunner() {
     // The window's last unload may open a dialog: no commands are left to drive it.
-    if (s_->window) s_->window->modalDriver = nullptr;
+    for (auto& w : s_->windows) w->modalDriver = nullptr;
 }
 
 int CommandRunner::Errors() const {
@@ -172,7 +199,7 @@ int CommandRunner::Errors() const {
 }
 
 Window* CommandRunner::window() {
-    return s_->window.get();
+    return s_->Current();
 }
 
 HostUI& CommandRunner::ui() {
@@ -189,7 +216,7 @@ int CommandRunner::Run(std::istream& in) {
 
 void CommandRunner::CatchUp() {
     // An interactive run: the clock follows the wall clock, and boxes show as they come.
-    if (!s_->window) return;
+    if (!s_->Current()) return;
     int64_t now = WallMs();
     if (s_->lastWall) s_->Active().Wait(now - s_->lastWall);
     s_->lastWall = now;
@@ -205,7 +232,7 @@ bool CommandRunner::Step() {
         while (true) {
             CatchUp();
             int timeout = -1;
-            if (s_->window) {
+            if (s_->Current()) {
                 int64_t due = s_->Active().timers().NextDue();
                 if (due >= 0)
                     timeout = int(std::clamp<int64_t>(due - s_->Active().timers().Now(), 0, 1000));
@@ -240,7 +267,7 @@ void CommandRunner::Execute(const std::string& raw) {
     if (n < c->minArgs || (c->maxArgs >= 0 && n > c->maxArgs))
         return s_->Bad("expected: " + std::string(c->usage));
     if (c->needs != Needs::Nothing) {
-        if (!s_->window) return s_->Bad("no window: open a folder first");
+        if (!s_->Current()) return s_->Bad("no window: open a folder first");
         call.win = &s_->Active();
     }
     if (c->needs == Needs::Element) {
@@ -248,6 +275,7 @@ void CommandRunner::Execute(const std::string& raw) {
         if (!call.node) return s_->Bad("no element " + call.a[0]);
     }
     c->run(call);
+    if (!s_->newWindows.empty()) s_->OpenNewWindows();
 }
 
 } // namespace webview

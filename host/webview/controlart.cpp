@@ -141,22 +141,6 @@ std::string ListView(Window& w, Picture& pic) {
 
 namespace {
 
-const char* kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::string Base64(const std::string& data) {
-    std::string out;
-    for (size_t i = 0; i < data.size(); i += 3) {
-        uint32_t v = uint32_t(uint8_t(data[i])) << 16;
-        if (i + 1 < data.size()) v |= uint32_t(uint8_t(data[i + 1])) << 8;
-        if (i + 2 < data.size()) v |= uint8_t(data[i + 2]);
-        out += kBase64[v >> 18 & 63];
-        out += kBase64[v >> 12 & 63];
-        out += i + 1 < data.size() ? kBase64[v >> 6 & 63] : '=';
-        out += i + 2 < data.size() ? kBase64[v & 63] : '=';
-    }
-    return out;
-}
-
 // The picture types a browser decodes without running anything, known by their first bytes;
 // nullptr for any other file.
 const char* PictureType(const std::string& data) {

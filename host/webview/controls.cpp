@@ -121,16 +121,22 @@ class FileList : public Control {
         const ShellItem* it = args[0].isObject() ? ItemOfObject(args[0].objectPtr()) : nullptr;
         if (!f || !it) throw ScriptError(5);
         int index = -1;
-        for (size_t i = 0; i < f->items.size(); ++i)
-            if (EqualNoCase(f->items[i].path, it->path)) index = int(i);
+        // An item of the list's own folder knows its place; others are found by path.
+        if (it >= f->items.data() && it < f->items.data() + f->items.size())
+            index = int(it - f->items.data());
+        else
+            for (size_t i = 0; i < f->items.size(); ++i)
+                if (EqualNoCase(f->items[i].path, it->path)) index = int(i);
         if (index < 0) throw ScriptError(5);
         int flags = args[1].toLong();
         std::vector<int> sel = w.SelectedIndices();
         if (flags & 4) sel.clear();
-        auto pos = std::find(sel.begin(), sel.end(), index);
+        // The selection is kept in the list's order, so one search finds the item's place.
+        auto pos = std::lower_bound(sel.begin(), sel.end(), index);
+        bool there = pos != sel.end() && *pos == index;
         if (flags & 1) {
-            if (pos == sel.end()) sel.push_back(index);
-        } else if (pos != sel.end()) {
+            if (!there) sel.insert(pos, index);
+        } else if (there) {
             sel.erase(pos);
         }
         w.SetSelected(std::move(sel));
@@ -235,7 +241,7 @@ class FolderIcon : public Control {
             return true;
         }
         if (e == "dblclick") {
-            w.Runs().push_back("open " + path + " in a new window");
+            w.OpenInNewWindow(path);
             return true;
         }
         return false;

@@ -199,6 +199,11 @@ std::string Longhand(std::string_view sh, std::string_view value, std::string_vi
         return v[kPick[std::min<size_t>(v.size(), 4) - 1][side]];
     }
     if (sh == "background") {
+        if (p == "background-image") {
+            for (auto& x : v)
+                if (Lower(x).rfind("url(", 0) == 0) return x;
+            return "none";
+        }
         if (p != "background-color") return {};
         for (auto& x : v) {
             std::string l = Lower(x);
@@ -430,6 +435,15 @@ std::string ComputedValue(const Node& n, std::string_view property,
         cur = cur->parent;
     }
     return {};
+}
+
+std::string UrlOf(std::string_view value) {
+    std::string v = Trim(value);
+    if (Lower(v).rfind("url(", 0) != 0 || v.back() != ')') return {};
+    v = Trim(v.substr(4, v.size() - 5));
+    if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0])
+        v = v.substr(1, v.size() - 2);
+    return v;
 }
 
 } // namespace webview

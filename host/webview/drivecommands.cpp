@@ -49,15 +49,7 @@ std::string DateText(double oleDate) {
 
 void Open(Call& c) {
     RunnerState& s = c.s;
-    if (!s.window || s.window->Closed()) {
-        s.window = std::make_unique<Window>(s.platform, s.ui, s.options);
-        s.window->modalDriver = [&s](Window& dialog) {
-            while (!dialog.Closed()) {
-                RenewAction(); // each command is the user's own action
-                if (!s.runner.Step()) break;
-            }
-        };
-    }
+    if (!s.Current() || s.Current()->Closed()) s.NewWindow();
     Window& win = s.Active();
     size_t notes = win.notes.size();
     if (!win.Open(FromMarkers(c.a[0])))
@@ -144,7 +136,7 @@ bool Sizes(Call& c, long long& x, long long& y, long long& z) {
 // frame and screen set the options of windows to come and of the open one.
 template <class Set> void SetOptions(RunnerState& s, Set set) {
     set(s.options);
-    if (s.window) set(const_cast<WindowOptions&>(s.window->options()));
+    for (auto& w : s.windows) set(const_cast<WindowOptions&>(w->options()));
 }
 
 void Frame(Call& c) {
@@ -197,6 +189,14 @@ void Touch(Call& c) {
     std::snprintf(ole, sizeof ole, "%.9f", date);
     c.words = {"touch", a[0], ole, named ? which : "modified"};
     SetUp(c);
+}
+
+// switch N: the Explorer window of that number (as `windows` lists them) comes in front.
+void Switch(Call& c) {
+    long long n;
+    if (!ParseInt(c.a[0], n) || n < 1 || n > static_cast<long long>(c.s.windows.size()))
+        return c.s.Bad("expected: switch N, N from 1 to " + std::to_string(c.s.windows.size()));
+    c.s.current = size_t(n - 1);
 }
 
 // drive C TOTAL FREE: drive C:'s size and free space in bytes.
@@ -262,6 +262,7 @@ const std::vector<Command>& DriveCommands() {
         {"clock", 0, 1, true, Needs::Nothing, Clock, "clock [YYYY-MM-DD HH:MM:SS]"},
         {"touch", 2, 4, false, Needs::Nothing, Touch,
          "touch PATH YYYY-MM-DD [HH:MM:SS] [created|modified|accessed]"},
+        {"switch", 1, 1, false, Needs::Window, Switch, "switch N"},
         {"drive", 3, 3, false, Needs::Nothing, DriveSpace, "drive C TOTAL-BYTES FREE-BYTES"},
         {"property", 3, 3, true, Needs::Nothing, Property, "property PATH COLUMN-HEADER VALUE"},
     };

@@ -317,6 +317,19 @@ std::shared_ptr<ShellFolder> Namespace::Open(const std::string& rawPath, int* er
             it.attributes = kDirectory;
             f->items.push_back(it);
         }
+        // Then the system folders that Windows ME keeps there.
+        for (const char* name : {"Control Panel", "Printers", "Dial-Up Networking"})
+            for (auto& v : kVirtual)
+                if (std::strcmp(v.title, name) == 0) {
+                    ShellItem it;
+                    it.kind = ShellItem::Kind::Folder;
+                    it.name = v.title;
+                    it.path = v.path;
+                    it.type = "System Folder";
+                    it.attributes = kDirectory;
+                    it.isFileSystem = false;
+                    f->items.push_back(it);
+                }
         return f;
     }
     if (const VirtualFolder* v = FindVirtual(path)) {
@@ -460,10 +473,16 @@ std::string Namespace::DetailsOf(const ShellFolder& f, const ShellItem* it, int 
                 isDrive = true;
             }
         switch (column) {
-        case -1:
-            return isDrive && drive.ready ? "Free Space: " + ByteSizeText(drive.free) +
-                                                "\r\nCapacity: " + ByteSizeText(drive.total)
-                                          : "";
+        case -1: {
+            if (isDrive)
+                return drive.ready ? "Free Space: " + ByteSizeText(drive.free) +
+                                         "\r\nCapacity: " + ByteSizeText(drive.total)
+                                   : "";
+            // A system folder's tip is its class's.
+            std::string tip, path = it->path.substr(it->path.rfind("::") + 2);
+            p_.RegRead("HKCR\\CLSID\\" + path + "\\InfoTip", tip);
+            return tip;
+        }
         case 0:
             return it->name;
         case 1:

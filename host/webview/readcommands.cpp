@@ -43,7 +43,13 @@ void Measure(Call& c) {
 }
 
 void Image(Call& c) {
+    // An IMG's file, else the background picture that the element's style rules name.
     std::string src = c.node->Attr("src");
+    if (!c.node->HasAttr("src")) {
+        std::string bg = DeclaredValue(*c.node, "background-image", c.win->Doc()->sheets);
+        src = UrlOf(bg);
+        if (src.empty()) return c.s.Answer("no picture");
+    }
     uint64_t size = 0;
     std::string file = c.win->Resolve(src, &size);
     if (file.empty()) return c.s.Answer("missing " + src);
@@ -120,7 +126,7 @@ void Reg(Call& c) {
 // The folder that ls and dir read: the one named, else the window's.
 std::string ListedPath(Call& c) {
     if (!c.a.empty()) return c.a[0];
-    return c.s.window ? c.s.Active().Location() : "";
+    return c.s.Current() ? c.s.Active().Location() : "";
 }
 
 // The names in a folder as the shell lists it; a file's own name; "missing".
@@ -189,6 +195,15 @@ void WindowSize(Call& c) {
                (win.HtmlView() ? "" : ", plain list view"));
 }
 
+// The Explorer windows, one a line: number, place and title; the current one marked.
+void Windows(Call& c) {
+    for (size_t i = 0; i < c.s.windows.size(); ++i) {
+        Window& w = *c.s.windows[i];
+        c.s.Answer(std::to_string(i + 1) + (i == c.s.current ? " (current) " : " ") +
+                   (w.Closed() ? "closed" : w.Location() + " \"" + w.Title() + "\""));
+    }
+}
+
 void Render(Call& c) {
     const std::string& file = c.a[0];
     std::ofstream f(file, std::ios::binary);
@@ -233,6 +248,7 @@ const std::vector<Command>& ReadCommands() {
         {"location", 0, 0, false, Needs::Window, Location, "location"},
         {"selection", 0, 0, false, Needs::Window, Selection, "selection"},
         {"window", 0, 0, false, Needs::Window, WindowSize, "window"},
+        {"windows", 0, 0, false, Needs::Window, Windows, "windows"},
         {"render", 1, 1, true, Needs::Window, Render, "render FILE"},
         {"echo", 0, -1, true, Needs::Nothing, Echo, "echo TEXT"},
     };

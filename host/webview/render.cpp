@@ -282,6 +282,32 @@ std::string SystemValues(const std::string& name, const std::string& value) {
     return out;
 }
 
+// A background picture that the declarations name, as a data address of the picture's bytes
+// read from the machine: the page keeps its picture and still fetches nothing.
+std::string PictureCss(const Declarations& d, Window& w) {
+    std::string url = UrlOf(d.Get("background-image"));
+    if (url.empty()) {
+        std::string bg = d.Get("background");
+        size_t at = Lower(bg).find("url(");
+        size_t end = at == std::string::npos ? at : bg.find(')', at);
+        if (end != std::string::npos) url = UrlOf(bg.substr(at, end - at + 1));
+    }
+    if (url.empty()) return {};
+    static const std::pair<const char*, const char*> kTypes[] = {{"bmp", "image/bmp"},
+                                                                 {"gif", "image/gif"},
+                                                                 {"jpg", "image/jpeg"},
+                                                                 {"jpeg", "image/jpeg"},
+                                                                 {"png", "image/png"}};
+    const char* type = nullptr;
+    for (auto& [ext, mime] : kTypes)
+        if (EqualNoCase(Extension(url), ext)) type = mime;
+    uint64_t size = 0;
+    std::string file = type ? w.Resolve(url, &size) : "";
+    std::string data;
+    if (file.empty() || size > (4u << 20) || !w.platform().ReadFile(file, data)) return {};
+    return std::string("background-image: url(data:") + type + ";base64," + Base64(data) + ")";
+}
+
 std::string CssText(const Declarations& d) {
     std::string out, value;
     for (auto& [name, v] : d.Items()) {
@@ -323,17 +349,19 @@ std::string SelectorText(const std::vector<Selector>& list) {
     return out;
 }
 
-std::string SheetText(const Document& d) {
+std::string SheetText(const Document& d, Window& w) {
     std::string out;
     for (auto& s : d.sheets)
         for (auto& r : s.Rules()) {
             std::string sel = SelectorText(r.selectors), css = CssText(r.decls);
+            std::string picture = PictureCss(r.decls, w);
+            if (!picture.empty()) css += (css.empty() ? "" : "; ") + picture;
             if (!sel.empty() && !css.empty()) out += sel + " { " + css + " }\n";
         }
     return out;
 }
 
-std::string StartTag(const Node& n, const std::string& tag) {
+std::string StartTag(const Node& n, const std::string& tag, Window& w) {
     std::string out = "<" + tag;
     std::string value;
     for (auto& [name, kind] : kAttributes) {
@@ -348,7 +376,8 @@ std::string StartTag(const Node& n, const std::string& tag) {
     if (n.Is("INPUT") && kInputTypes.count(Lower(n.Attr("type"))) == 0) out += " type=text";
     if (n.Is("INPUT")) out += " value=\"" + EscapeHtml(n.Value(), true) + "\"";
     if (n.Is("BUTTON") && !n.HasAttr("type")) out += " type=button";
-    std::string css = CssText(n.style);
+    std::string css = CssText(n.style), picture = PictureCss(n.style, w);
+    if (!picture.empty()) css += (css.empty() ? "" : "; ") + picture;
     if (!css.empty()) out += " style=\"" + EscapeHtml(css, true) + "\"";
     if (n.Is("INPUT") && n.checked) out += " checked";
     return out + ">";
@@ -389,7 +418,7 @@ void Static(const Node& root, Window& w, Picture& pic, std::string& out) {
             stack.push_back({&n, 0, {}}); // the element goes, its content stays
             continue;
         }
-        out += StartTag(n, tag);
+        out += StartTag(n, tag, w);
         if (IsVoidTag(tag)) continue;
         if (n.tag == "TEXTAREA") {
             out += EscapeHtml(n.Value()) + "</TEXTAREA>";
@@ -428,7 +457,7 @@ std::string RenderWindow(Window& w) {
                       // Explorer draws a rule as a line in its colour, in a box a little taller.
                       "#webview-doc hr { border:0; border-bottom:6px solid transparent; "
                       "height:1px; background:currentColor; background-clip:content-box }\n";
-    if (d) out += SheetText(*d);
+    if (d) out += SheetText(*d, w);
     out += "</style></head>\n<body>\n" + frame + "\n</body></html>\n";
     return Utf8FromAnsi(out);
 }

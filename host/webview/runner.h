@@ -19,7 +19,11 @@ struct RunnerState {
     std::string base;
     std::istream* in = nullptr;
     HostUI ui;
-    std::unique_ptr<Window> window;
+    // The Explorer windows in the order they opened; commands act on the current one.
+    std::vector<std::unique_ptr<Window>> windows;
+    size_t current = 0;
+    std::vector<std::string> newWindows; // places that pages asked to open in a new window
+    std::vector<std::string> runs;       // what the windows' pages ran, together
     WindowOptions options;
     int line = 0;
     int errors = 0;
@@ -28,7 +32,12 @@ struct RunnerState {
 
     void Bad(const std::string& what);
     void Answer(const std::string& text);
-    Window& Active() { return window->Active(); }
+    Window* Current() const { return windows.empty() ? nullptr : windows[current].get(); }
+    Window& Active() { return Current()->Active(); }
+    // A new Explorer window, made the current one.
+    Window& NewWindow();
+    // Opens the windows that pages asked for.
+    void OpenNewWindows();
 };
 
 // What a command needs before it runs: nothing, an open window, or an element of its page

@@ -230,7 +230,7 @@ std::vector<const ShellItem*> Window::Selection() {
 
 void Window::SetSelected(std::vector<int> indices) {
     // The list gives its selected items in its own order, not in the order they were picked.
-    std::sort(indices.begin(), indices.end());
+    if (!std::is_sorted(indices.begin(), indices.end())) std::sort(indices.begin(), indices.end());
     indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
     selected_ = std::move(indices);
     if (!page_) return;
@@ -293,7 +293,12 @@ bool Window::Fire(const std::string& id, const std::string& event, std::string& 
             for (Node* cur = n; cur && cur->IsElement(); cur = cur->parent)
                 if (cur->Is("A") && cur->HasAttr("href")) {
                     std::string href = Trim(cur->Attr("href"));
-                    if (!href.empty() && href[0] != '#') NavigateLater(href);
+                    if (href.empty() || href[0] == '#') break;
+                    if (EqualNoCase(Trim(cur->Attr("target")), "_blank") &&
+                        Lower(href).rfind("vbscript:", 0) != 0)
+                        OpenInNewWindow(ResolvePlace(href));
+                    else
+                        NavigateLater(href);
                     break;
                 }
     } else if (event == "rclick") {
@@ -404,6 +409,11 @@ void Window::Pump() {
     }
 }
 
+void Window::OpenInNewWindow(const std::string& place) {
+    Runs().push_back("open " + place + " in a new window");
+    if (openWindow) openWindow(place);
+}
+
 void Window::NavigateLater(const std::string& place) {
     pendingNavigation_ = place;
 }
@@ -416,8 +426,13 @@ bool Window::Shown(Node* n) {
     return page_ && IsShown(*n, page_->doc->sheets);
 }
 
-void Window::ResizeTo(int w, int h) {
+void Window::ResizeTo(int w, int h, bool byScript) {
     ActionScope action(opt_.actionMillis);
+    if (byScript) {
+        // A page cannot make its window larger than the screen.
+        w = std::min(w, opt_.screenWidth);
+        h = std::min(h, opt_.availHeight);
+    }
     opt_.outerWidth = std::max(w, opt_.minWidth);
     opt_.outerHeight = std::max(h, opt_.minHeight + opt_.frameTop + opt_.frameBottom);
     if (page_) page_->Touch();
@@ -462,6 +477,7 @@ void Window::OpenDialog(const std::string& address, const std::shared_ptr<void>&
     o.outerHeight = docH + o.frameTop + o.frameBottom;
     dialog_ = std::make_unique<Window>(platform_, ui_, o, this);
     dialog_->modalDriver = modalDriver;
+    dialog_->openWindow = openWindow;
     dialog_->dialogArguments = argument;
     notes.push_back("dialog " + place);
     dialog_->Load(place, false);
@@ -479,6 +495,15 @@ void Window::TimePassed(int64_t ms) {
     if (ms <= 0) return;
     timers_.SkipTo(timers_.Now() + ms);
     runDue_ = true;
+}
+
+std::string Window::ResolvePlace(const std::string& address) {
+    std::string place = StripFileUrl(address);
+    if (place.find("://") != std::string::npos || IsAbsolutePlace(place) ||
+        EqualNoCase(place, "Desktop") || EqualNoCase(place, "My Computer"))
+        return place;
+    std::string base = page_ ? ParentPath(StripFileUrl(page_->doc->url)) : location_;
+    return JoinPath(base, place);
 }
 
 std::string Window::Resolve(const std::string& address, uint64_t* size) {

@@ -248,6 +248,7 @@ const char* const kWindowMembers[] = {"document",
                                       "moveTo",
                                       "moveBy",
                                       "showModalDialog",
+                                      "open",
                                       "close",
                                       "dialogArguments",
                                       "returnValue",
@@ -346,8 +347,8 @@ class WindowObj : public vbs::Object {
             if (args.size() < 2) throw ScriptError(450);
             int a = args[0].toLong(), b = args[1].toLong();
             const WindowOptions& o = w.options();
-            if (SameName(name, "resizeTo")) w.ResizeTo(a, b);
-            if (SameName(name, "resizeBy")) w.ResizeTo(o.outerWidth + a, o.outerHeight + b);
+            if (SameName(name, "resizeTo")) w.ResizeTo(a, b, true);
+            if (SameName(name, "resizeBy")) w.ResizeTo(o.outerWidth + a, o.outerHeight + b, true);
             if (SameName(name, "moveTo")) w.MoveTo(a, b);
             if (SameName(name, "moveBy")) w.MoveTo(o.left + a, o.top + b);
             p_.Touch();
@@ -367,6 +368,12 @@ class WindowObj : public vbs::Object {
         if (SameName(name, "close")) {
             w.NavigateLater("<close>");
             return Value();
+        }
+        if (SameName(name, "open")) {
+            // window.open: the place in a new window, once this script has returned.
+            if (!args.empty() && !args[0].isMissing() && !Trim(args[0].toString()).empty())
+                w.OpenInNewWindow(w.ResolvePlace(args[0].toString()));
+            return Value::Nothing();
         }
         if (SameName(name, "navigate")) {
             if (args.empty()) throw ScriptError(450);

@@ -75,13 +75,11 @@ bool Win32Platform::RegRead(const char* path, char* value, size_t capacity) {
 bool Win32Platform::ReadMachineValue(const char* key, const char* name, char* value,
                                      size_t capacity) {
     HKEY opened;
-    LONG status = RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_QUERY_VALUE, &opened);
-    if (status != ERROR_SUCCESS) {
-        SetLastError(static_cast<DWORD>(status));
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
         return false;
-    }
     DWORD type = 0, size = static_cast<DWORD>(capacity - 1);
-    status = RegQueryValueExA(opened, name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+    LONG status =
+        RegQueryValueExA(opened, name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
     RegCloseKey(opened);
     if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return false;
     value[size] = '\0'; // the stored text need not end in a NUL

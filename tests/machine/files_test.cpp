@@ -294,7 +294,7 @@ TEST(Files, NothingOutsideTheMachineIsReachable) {
     EXPECT_TRUE(d.fs.FileExists("C:\\copied\\target.txt"));
 }
 
-TEST(Files, DrivesCAndA) {
+TEST(Files, DrivesCAAndTheCdRom) {
     Drive d;
     auto c = d.fs.Drive('c');
     ASSERT_TRUE(c);
@@ -306,5 +306,9 @@ TEST(Files, DrivesCAndA) {
     ASSERT_TRUE(a);
     EXPECT_FALSE(a->ready);
     EXPECT_EQ(a->type, 1);
-    EXPECT_FALSE(d.fs.Drive('D'));
+    auto cd = d.fs.Drive('d');
+    ASSERT_TRUE(cd);
+    EXPECT_FALSE(cd->ready);
+    EXPECT_EQ(cd->type, 4);
+    EXPECT_FALSE(d.fs.Drive('E'));
 }

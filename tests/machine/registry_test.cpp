@@ -106,8 +106,8 @@ TEST(Registry, EveryTypeSurvivesTheFile) {
         ASSERT_TRUE(got) << n;
         EXPECT_EQ(*got, v) << n;
     }
-    std::string text = Slurp(r.file);
-    EXPECT_EQ(text.rfind("REGEDIT4\n", 0), 0u);
+    EXPECT_EQ(Slurp(r.file).rfind("REGEDIT4\n", 0), 0u);
+    std::string text = Slurp(r.file) + Slurp(r.file + ".journal"); // the latest may be in either
     EXPECT_NE(text.find("\"sz\"=\"C:\\\\Program Files \\\"quoted\\\"\"\n"), std::string::npos);
     EXPECT_NE(text.find("\"dword\"=dword:deadbeef\n"), std::string::npos);
     EXPECT_NE(text.find("\"binary\"=hex:00,01,ff\n"), std::string::npos);
@@ -235,11 +235,12 @@ TEST(Registry, TwoProcessesWritingAtOnceLoseNothing) {
             Registry mine(r.file, r.dir / "registry.lock");
             int rc = 0;
             for (int i = 0; i < kWrites; ++i) {
+                std::string name = "p" + std::to_string(k) + "_" + std::to_string(i);
                 try {
-                    mine.Write("HKCU\\Software\\Race",
-                               "p" + std::to_string(k) + "_" + std::to_string(i),
+                    mine.Write("HKCU\\Software\\Race", name,
                                RegValue::Dword(static_cast<uint32_t>(i)));
                     mine.Read("HKCU\\Software\\Race", "start");
+                    if (i % 3 == 2 && !mine.DeleteValue("HKCU\\Software\\Race", name)) rc = 1;
                 } catch (...) {
                     rc = 1;
                 }
@@ -258,7 +259,12 @@ TEST(Registry, TwoProcessesWritingAtOnceLoseNothing) {
         for (int i = 0; i < kWrites; ++i) {
             auto v = r.reg.Read("HKCU\\Software\\Race",
                                 "p" + std::to_string(k) + "_" + std::to_string(i));
+            if (i % 3 == 2) {
+                EXPECT_FALSE(v) << k << " " << i;
+                continue;
+            }
             ASSERT_TRUE(v) << k << " " << i;
             EXPECT_EQ(v->AsDword(), static_cast<uint32_t>(i));
         }
+    EXPECT_EQ(r.reg.Values("HKCU\\Software\\Race").size(), 1u + 2 * kWrites * 2 / 3);
 }

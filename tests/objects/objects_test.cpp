@@ -96,9 +96,9 @@ TEST_F(Objects, TheFreshMachineLooksLikeWindowsMe) {
             EXPECT_NE(Read("HKCR\\" + cls + "\\shell\\open\\command\\"), "") << ext;
         }
     }
-    for (const char* dir : {"C:\\WINDOWS", "C:\\WINDOWS\\SYSTEM", "C:\\Program Files"}) {
-        auto ini = Obj(Call(fso, "GetFile", {std::string(dir) + "\\desktop.ini"}));
-        EXPECT_EQ(Call(ini, "Attributes").lng() & 6, 6) << dir;
+    for (const char* folder : {"C:\\WINDOWS", "C:\\WINDOWS\\SYSTEM", "C:\\Program Files"}) {
+        auto ini = Obj(Call(fso, "GetFile", {std::string(folder) + "\\desktop.ini"}));
+        EXPECT_EQ(Call(ini, "Attributes").lng() & 6, 6) << folder;
     }
     for (const char* f : {"Folder.htt", "SysRoot.htt", "Wvleft.bmp"})
         EXPECT_TRUE(Call(fso, "FileExists", {std::string("C:\\WINDOWS\\Web\\") + f}).boolean())

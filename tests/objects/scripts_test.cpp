@@ -166,3 +166,24 @@ result = a & " " & o.Attributes & " " & o.ShortName & " " & fso.GetFile("C:\WIND
 )");
     EXPECT_EQ(result, "20 16 PROGRA~1 Hypertext Template 0");
 }
+
+// Members are found whatever the case of their names; a File has its own members and those
+// it shares with Folder; a member it lacks, or one that cannot be assigned, raises 438.
+TEST_F(Scripts, MembersByNameWithoutRegardToCase) {
+    m->files().WriteFile("C:\\notes.txt", "hello");
+    std::string result = Run(R"(
+Set fso = CreateObject("Scripting.FileSystemObject")
+Set f = fso.GETFILE("c:\notes.txt")
+result = fso.fileexists("C:\NOTES.TXT") & "|" & f & "|" & f.NAME & "|" & f.size & "|" & _
+  fso.GetFolder("C:\").files.Count & "|" & fso.Drives.item("c").driveletter
+On Error Resume Next
+f.Frobnicate
+result = result & "|" & Err.Number
+Err.Clear
+f.Size = 3
+result = result & "|" & Err.Number
+)");
+    auto entries = m->files().List("C:\\");
+    auto files = std::count_if(entries.begin(), entries.end(), [](auto& e) { return !e.isFolder; });
+    EXPECT_EQ(result, "True|C:\\notes.txt|notes.txt|5|" + std::to_string(files) + "|C|438|438");
+}

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Runs the folder view template's pure helpers (sizes, attributes, dates, escaping), taken from
+# Runs the folder view template's pure helpers (sizes, attributes, dates, escaping, the text
+# preview's cleaning, the patterns of file specifications), taken from
 # the template's own text, under our script engine and, where Wine is installed, under Wine's
 # cscript, and compares each run with helpers.expected.
 # usage: helpers.sh VBS_BINARY CALYRA_HTT
@@ -12,7 +13,7 @@ trap 'rm -rf "$work"' EXIT
 {
     printf 'Sub ReportErrors(strModuleName)\n\tIf Err.Number <> 0 Then WScript.Echo "error " & Err.Number & " at " & strModuleName\n\tErr.Clear\nEnd Sub\n'
     tr -d '\r' < "$htt" | awk '
-        /^(Function|Sub) (FormatBytes|OneDecimal|GetDandT|GetCreateDandT|DaysFromToday|FormatAttribs|EscapeHtml)\(/ { on = 1 }
+        /^(Function|Sub) (FormatBytes|OneDecimal|GetDandT|GetCreateDandT|DaysFromToday|FormatAttribs|EscapeHtml|CleanString|FileSpecPattern)\(/ { on = 1 }
         on { print }
         /^End (Function|Sub)/ { on = 0 }'
     cat "$here/helpers.vbs"

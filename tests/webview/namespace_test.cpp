@@ -40,8 +40,12 @@ TEST_F(NamespaceTest, ParentChainEndsAtTheDesktop) {
     for (auto cur = f; cur; cur = ns.Parent(*cur)) titles.push_back(cur->title);
     EXPECT_EQ(titles, (std::vector<std::string>{"Sub", "Data", "(C:)", "My Computer", "Desktop"}));
     auto mc = ns.Open(kMyComputerPath);
-    ASSERT_EQ(mc->items.size(), 2u);
+    // The drives, then Control Panel, Printers and Dial-Up Networking.
+    ASSERT_EQ(mc->items.size(), 5u);
     EXPECT_EQ(mc->items[1].name, "(C:)");
+    EXPECT_EQ(mc->items[2].name, "Control Panel");
+    EXPECT_EQ(mc->items[4].name, "Dial-Up Networking");
+    EXPECT_FALSE(mc->items[3].isFileSystem);
     // The drive's title is its item's name in My Computer; column 1 its description.
     EXPECT_EQ(ns.DetailsOf(*mc, &mc->items[1], 1), "Local Disk");
     EXPECT_EQ(ns.DetailsOf(*mc, &mc->items[1], -1), "Free Space: 1.00 GB\r\nCapacity: 2.00 GB");

@@ -86,3 +86,31 @@ TEST_F(WindowTest, ResizeKeepsAMinimumAndTheFrame) {
 }
 
 } // namespace
+
+#include "webview/commands.h"
+
+namespace {
+
+// A background picture that the page's folder holds stays in the picture as its own bytes;
+// one elsewhere on the net, or missing, is left out.
+TEST_F(WindowTest, RenderKeepsThePagesOwnPictures) {
+    m.AddDir("C:\\Pics");
+    m.AddFile("C:\\Pics\\calyra.bmp", "BM12");
+    m.AddFile("C:\\Pics\\page.html",
+              "<html><head><style>#a { background: azure url(calyra.bmp) no-repeat }\r\n"
+              "#b { background-image: url('gone.gif') }</style></head><body>"
+              "<div id=a>a</div><div id=b>b</div>"
+              "<span style=\"background-image: url(calyra.bmp)\">c</span></body></html>");
+    Window w(m, ui);
+    ASSERT_TRUE(w.Open("C:\\Pics\\page.html"));
+    std::string page = RenderWindow(w);
+    EXPECT_NE(
+        page.find("#webview-doc #a { background-image: url(data:image/bmp;base64,Qk0xMg==) }"),
+        std::string::npos)
+        << page;
+    EXPECT_NE(page.find("style=\"background-image: url(data:image/bmp;base64,Qk0xMg==)\""),
+              std::string::npos);
+    EXPECT_EQ(page.find("gone"), std::string::npos);
+}
+
+} // namespace

@@ -93,13 +93,13 @@ bool MachinePlatform::RegKeyExists(const std::string& key) {
 
 std::vector<DriveEntry> MachinePlatform::Drives() {
     std::vector<DriveEntry> out;
-    for (char letter : {'A', 'C'}) {
+    for (char letter : {'A', 'C', 'D'}) {
         auto d = m_->files().Drive(letter);
         if (!d) continue;
         DriveEntry e;
         e.letter = std::string(1, letter);
         e.label = d->volumeName;
-        e.kind = d->type == 1 ? "3\xBD Inch Floppy" : "Local Disk";
+        e.kind = d->type == 1 ? "3\xBD Inch Floppy" : d->type == 4 ? "CD-ROM Disc" : "Local Disk";
         e.ready = d->ready;
         e.total = uint64_t(std::max(0.0, d->totalBytes));
         e.free = uint64_t(std::max(0.0, d->freeBytes));

@@ -1,7 +1,7 @@
-# needs scripts
 # What Explorer shows of items: display names without .lnk and .pif (and without the
 # extensions of registered types once HideFileExt is 1), a .pif's program, the further details
 # columns (a shortcut's comment, a folder's tip, MP3 tags, what a scenario gives an item).
+
 mkdir C:\Items
 import pages/details.htt C:\Items\details.htt
 file C:\Items\desktop.ini "[ExtShellFolderViews]<CRLF>Default={5984FFE0-28D4-11CF-AE66-08002B2E1262}<CRLF>[{5984FFE0-28D4-11CF-AE66-08002B2E1262}]<CRLF>PersistMoniker=file://details.htt"

@@ -1,6 +1,6 @@
-# needs scripts
 # Drive C:'s size and free space are the machine's: a disk of Windows ME's day until set, the
 # free space taken by what is written (in whole 4 KB clusters) and given back by deletes.
+
 mkdir C:\Probe
 import pages/probe.htt C:\Probe\probe.htt
 file C:\Probe\desktop.ini "[ExtShellFolderViews]<CRLF>Default={5984FFE0-28D4-11CF-AE66-08002B2E1262}<CRLF>[{5984FFE0-28D4-11CF-AE66-08002B2E1262}]<CRLF>PersistMoniker=file://probe.htt"

@@ -25,7 +25,7 @@ enum class Err : int {
 
 class Error : public std::runtime_error {
   public:
-    Error(Err code, const std::string& what) : std::runtime_error(what), code(code) {}
+    Error(Err c, const std::string& what) : std::runtime_error(what), code(c) {}
     Err code;
 };
 

@@ -1,6 +1,7 @@
 // machine::FileSystem: the machine's drives. Drive C: is a folder of the host; Windows paths
 // are mapped into it with names found without regard to case, and nothing outside it is ever
-// read or written. Drive A: is a removable drive without a disk. Text is code page 1252.
+// read or written. Drive A: is a removable drive without a disk, D: a CD-ROM drive without one.
+// Text is code page 1252.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +39,7 @@ struct FileInfo {
 
 struct DriveInfo {
     char letter = 'C';
-    int type = 2; // 1 removable, 2 fixed, as the scripting objects number them
+    int type = 2; // 1 removable, 2 fixed, 4 CD-ROM, as the scripting objects number them
     bool ready = true;
     std::string fileSystem, volumeName;
     uint32_t serial = 0;
@@ -101,7 +102,7 @@ class FileSystem {
     void SetIniFile(const std::string& iniFile);
     void SetDriveSpace(double totalBytes, double freeBytes);
 
-    // 'A' and 'C'; nullopt for other letters.
+    // 'A', 'C' and the CD-ROM drive 'D'; nullopt for other letters.
     std::optional<DriveInfo> Drive(char letter) const;
     // Where a path lies on the host (for the folder view host's own reading).
     std::string HostPath(std::string_view path) const;

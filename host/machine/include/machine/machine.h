@@ -5,6 +5,7 @@
 //
 //   <folder>/machine.ini      where drive C: is, when not <folder>/drive_c
 //   <folder>/registry.reg     the registry
+//   <folder>/registry.reg.journal  its latest changes, until they are folded into it
 //   <folder>/attributes.txt   attributes that the drive's file system does not keep
 //   <folder>/dates.txt        creation dates that it does not keep
 //   <folder>/drive_c/         drive C:

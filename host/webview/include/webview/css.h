@@ -87,4 +87,7 @@ std::string DeclaredValue(const Node& n, std::string_view property,
 std::string ComputedValue(const Node& n, std::string_view property,
                           const std::vector<StyleSheet>& sheets);
 
+// The address inside "url(...)" (quotes taken off); "" for any other value.
+std::string UrlOf(std::string_view value);
+
 } // namespace webview

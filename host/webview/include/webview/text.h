@@ -15,5 +15,7 @@ bool EqualNoCase(std::string_view a, std::string_view b);
 std::string Lower(std::string_view s);
 std::string Upper(std::string_view s);
 std::string Trim(std::string_view s);
+// Bytes in base64, as data addresses carry them.
+std::string Base64(std::string_view bytes);
 
 } // namespace webview

@@ -63,6 +63,10 @@ class Window {
     // Runs a dialog until it closes. The command interpreter installs one that reads the next
     // commands; without one a dialog closes as soon as it has loaded.
     std::function<void(Window&)> modalDriver;
+    // Opens a place in a new Explorer window (window.open, a link to a new window, the
+    // folder icon's double click); without one, the wish is only recorded among the runs.
+    std::function<void(const std::string& place)> openWindow;
+    void OpenInNewWindow(const std::string& place);
 
     // What a user does. Each returns false with `error` set when the target is missing.
     bool Select(const std::vector<std::string>& names, std::string& error);
@@ -83,6 +87,8 @@ class Window {
     // The file an address of the page names (an IMG's src): its path as stored, or "" when
     // there is none.
     std::string Resolve(const std::string& address, uint64_t* size = nullptr);
+    // A place that the page names (a link's address), made whole against the page's folder.
+    std::string ResolvePlace(const std::string& address);
     bool Shown(Node* n);
     bool HtmlView() const;
     std::string Location() const { return location_; }
@@ -93,7 +99,8 @@ class Window {
     HostUI& ui() { return ui_; }
     Timers& timers() { return timers_; }
     const WindowOptions& options() const { return opt_; }
-    void ResizeTo(int w, int h);
+    // The user sizes the window as he likes; a script (byScript) only up to the screen's size.
+    void ResizeTo(int w, int h, bool byScript = false);
     void MoveTo(int x, int y);
     int ScreenTop() const { return opt_.top + opt_.frameTop; }
     int DocWidth() const { return opt_.outerWidth - opt_.frameWidth; }
@@ -103,7 +110,12 @@ class Window {
     // handled, and commands the pages ran.
     std::vector<std::string> notes;
     std::vector<ScriptErrorRecord> scriptErrors;
-    std::vector<std::string>& Runs() { return opener_ ? opener_->Runs() : runs_; }
+    std::vector<std::string>& Runs() {
+        return opener_ ? opener_->Runs() : sharedRuns ? *sharedRuns : runs_;
+    }
+    // Where the windows of one desktop record together what they ran; the window's own list
+    // without it.
+    std::vector<std::string>* sharedRuns = nullptr;
     Window* Opener() const { return opener_; }
 
     // Dialog results.
