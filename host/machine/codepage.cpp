@@ -19,15 +19,41 @@ std::string Fold(std::string_view s) {
     return text::Upper(s);
 }
 
+namespace {
+
+// Case by table: names are compared by the hundred thousand when a registry is read.
+struct CaseTable {
+    unsigned char to[256];
+    explicit CaseTable(char (*f)(char)) {
+        for (int c = 0; c < 256; ++c) to[c] = static_cast<unsigned char>(f(static_cast<char>(c)));
+    }
+};
+const unsigned char* UpperOf() {
+    static const CaseTable table(text::Upper);
+    return table.to;
+}
+const unsigned char* LowerOf() {
+    static const CaseTable table(text::Lower);
+    return table.to;
+}
+
+} // namespace
+
 bool SameText(std::string_view a, std::string_view b) {
-    return text::SameText(a, b);
+    if (a.size() != b.size()) return false;
+    const unsigned char* lower = LowerOf();
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lower[static_cast<unsigned char>(a[i])] != lower[static_cast<unsigned char>(b[i])])
+            return false;
+    return true;
 }
 
 bool NameLess::operator()(std::string_view a, std::string_view b) const {
     size_t n = a.size() < b.size() ? a.size() : b.size();
+    const unsigned char* upper = UpperOf();
     for (size_t i = 0; i < n; ++i) {
-        unsigned char x = static_cast<unsigned char>(text::Upper(a[i]));
-        unsigned char y = static_cast<unsigned char>(text::Upper(b[i]));
+        unsigned char x = upper[static_cast<unsigned char>(a[i])];
+        unsigned char y = upper[static_cast<unsigned char>(b[i])];
         if (x != y) return x < y;
     }
     return a.size() < b.size();

@@ -12,7 +12,10 @@
 //   [-HKEY_LOCAL_MACHINE\SOFTWARE\Removed]
 #include "regtree.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "machine/error.h"
 #include "text/lines.h"
@@ -64,17 +67,18 @@ bool ParseQuoted(std::string_view s, size_t& i, std::string& out) {
     ++i;
     out.clear();
     while (i < s.size()) {
-        char c = s[i++];
-        if (c == '"') return true;
-        if (c == '\\') {
-            if (i >= s.size()) return false;
-            char e = s[i++];
-            if (e != '\\' && e != '"') return false;
-            out += e;
-        } else {
-            out += c;
-        }
+        size_t run = i;
+        while (run < s.size() && s[run] != '"' && s[run] != '\\') ++run;
+        out.append(s.substr(i, run - i));
+        if (run == s.size()) break;
+        i = run + 1;
+        if (s[run] == '"') return true;
+        if (i >= s.size()) return false;
+        char e = s[i++];
+        if (e != '\\' && e != '"') return false;
+        out += e;
     }
+    i = s.size();
     return false;
 }
 
@@ -88,17 +92,20 @@ std::string_view TrimBlanks(std::string_view s) {
 
 } // namespace
 
-void ParseRegFile(std::string_view text, const std::string& source,
+namespace {
+
+// Parses a piece of REGEDIT4 text whose first line is line after+1 of its file; the first piece
+// starts with the REGEDIT4 line. Returns the number of lines read.
+size_t ParsePiece(std::string_view text, const std::string& source, size_t after, bool first,
                   const std::function<void(RegOp&)>& sink) {
     Lines lines(text);
     std::string_view line;
-    bool header = false;
-    while (lines.Next(line)) {
+    bool header = !first;
+    while (!header && lines.Next(line)) {
         std::string_view t = TrimBlanks(line);
         if (t.empty()) continue;
         if (t != "REGEDIT4") Fail(source, lines.number, "the file does not start with REGEDIT4");
         header = true;
-        break;
     }
     if (!header)
         Fail(source, lines.number ? lines.number : 1, "the file does not start with REGEDIT4");
@@ -107,7 +114,7 @@ void ParseRegFile(std::string_view text, const std::string& source,
     RegOp op;
     std::string key;
     while (lines.Next(line)) {
-        size_t lineNo = lines.number;
+        size_t lineNo = after + lines.number;
         std::string_view t = TrimBlanks(line);
         if (t.empty() || t[0] == ';') continue;
         if (t[0] == '[') {
@@ -213,11 +220,51 @@ void ParseRegFile(std::string_view text, const std::string& source,
         }
         if (!keyDeleted) sink(op);
     }
+    return lines.number;
+}
+
+} // namespace
+
+void ParseRegFile(std::string_view text, const std::string& source,
+                  const std::function<void(RegOp&)>& sink) {
+    ParsePiece(text, source, 0, true, sink);
+}
+
+bool ReadRegFile(const std::string& path, const std::function<void(RegOp&)>& sink) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // Pieces end before a line that opens a key, where nothing that a value spans is cut; the
+    // first one holds the first line that is not blank, which must be the REGEDIT4 line.
+    std::string buf;
+    size_t lines = 0;
+    bool first = true, ok = true;
+    for (;;) {
+        size_t have = buf.size();
+        buf.resize(have + (1 << 20));
+        ssize_t n = ::read(fd, &buf[have], 1 << 20);
+        buf.resize(have + (n > 0 ? static_cast<size_t>(n) : 0));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        size_t cut = buf.rfind("\n[");
+        if (cut == std::string::npos || (first && buf.find_first_not_of(" \t\r\n") > cut)) continue;
+        try {
+            lines += ParsePiece(std::string_view(buf).substr(0, cut + 1), path, lines, first, sink);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        first = false;
+        buf.erase(0, cut + 1);
+    }
+    ::close(fd);
+    if (ok) ParsePiece(buf, path, lines, first, sink);
+    return ok;
 }
 
 namespace {
 
-void PutQuoted(const std::string& s, std::string& out) {
+void PutQuoted(std::string_view s, std::string& out) {
     out += '"';
     for (char c : s) {
         if (c == '\\' || c == '"') out += '\\';
@@ -227,52 +274,52 @@ void PutQuoted(const std::string& s, std::string& out) {
 }
 
 // A string that the quoted form can carry: one NUL at the end, no line breaks.
-bool Quotable(const RegValue& v) {
-    if (v.type != kRegSz || v.data.empty() || v.data.back() != '\0') return false;
-    for (size_t i = 0; i + 1 < v.data.size(); ++i) {
-        char c = v.data[i];
-        if (c == '\0' || c == '\r' || c == '\n') return false;
-    }
-    return true;
+bool Quotable(uint32_t type, std::string_view data) {
+    if (type != kRegSz || data.empty() || data.back() != '\0') return false;
+    return data.substr(0, data.size() - 1).find_first_of(std::string_view("\0\r\n", 3)) ==
+           std::string_view::npos;
 }
 
 } // namespace
 
-void FormatRegValue(const std::string& name, const RegValue& v, std::string& out) {
+void FormatRegValue(std::string_view name, uint32_t type, std::string_view data, std::string& out) {
     size_t start = out.size();
     if (name.empty())
         out += '@';
     else
         PutQuoted(name, out);
     out += '=';
-    if (Quotable(v)) {
-        PutQuoted(v.data.substr(0, v.data.size() - 1), out);
+    if (Quotable(type, data)) {
+        PutQuoted(data.substr(0, data.size() - 1), out);
         out += '\n';
         return;
     }
-    if (v.type == kRegDword && v.data.size() == 4) {
+    if (type == kRegDword && data.size() == 4) {
+        uint32_t x = 0;
+        for (size_t i = 0; i < 4; ++i)
+            x |= static_cast<uint32_t>(static_cast<unsigned char>(data[i])) << (8 * i);
         char buf[16];
-        snprintf(buf, sizeof buf, "dword:%08x", v.AsDword());
+        snprintf(buf, sizeof buf, "dword:%08x", x);
         out += buf;
         out += '\n';
         return;
     }
     // Everything else, and strings with line breaks, as bytes: a line break inside quotes
     // would end the line and tear the value.
-    if (v.type == kRegBinary) {
+    if (type == kRegBinary) {
         out += "hex:";
     } else {
         char buf[24];
-        snprintf(buf, sizeof buf, "hex(%x):", v.type);
+        snprintf(buf, sizeof buf, "hex(%x):", type);
         out += buf;
     }
     size_t lineStart = start;
     static const char* kHex = "0123456789abcdef";
-    for (size_t i = 0; i < v.data.size(); ++i) {
-        unsigned char b = static_cast<unsigned char>(v.data[i]);
+    for (size_t i = 0; i < data.size(); ++i) {
+        unsigned char b = static_cast<unsigned char>(data[i]);
         out += kHex[b >> 4];
         out += kHex[b & 15];
-        if (i + 1 < v.data.size()) {
+        if (i + 1 < data.size()) {
             out += ',';
             if (out.size() - lineStart > 75) {
                 out += "\\\n  ";
@@ -287,9 +334,11 @@ void FormatRegKey(const RegKey& key, const std::string& path, std::string& out) 
     out += '[';
     out += path;
     out += "]\n";
-    for (const auto& [name, v] : key.values) FormatRegValue(name, v, out);
+    key.EachValue([&](std::string_view name, uint32_t type, std::string_view data) {
+        FormatRegValue(name, type, data, out);
+    });
     out += '\n';
-    for (const auto& [name, sub] : key.keys) FormatRegKey(*sub, path + '\\' + sub->name, out);
+    for (const auto& [name, sub] : key.subs()) FormatRegKey(*sub, path + '\\' + sub->name, out);
 }
 
 void FormatRegOps(const std::vector<RegOp>& ops, std::string& out) {
@@ -305,7 +354,7 @@ void FormatRegOps(const std::vector<RegOp>& ops, std::string& out) {
             section = &op.key;
         }
         if (op.kind == RegOp::kSetValue) {
-            FormatRegValue(op.name, op.value, out);
+            FormatRegValue(op.name, op.value.type, op.value.data, out);
         } else if (op.kind == RegOp::kDeleteValue) {
             if (op.name.empty())
                 out += '@';

@@ -5,6 +5,7 @@
 // no reader sees a torn file, and a write costs what it changes.
 #include "machine/registry.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "filelock.h"
@@ -125,8 +126,7 @@ RegKey* Find(Tree& t, std::string_view path) {
     SplitPath(path, root, rest);
     RegKey* k = t.Root(root);
     ForEachPart(rest, [&](std::string_view part) {
-        auto it = k->keys.find(part);
-        k = it == k->keys.end() ? nullptr : it->second.get();
+        k = k->Sub(part);
         return k != nullptr;
     });
     return k;
@@ -135,8 +135,14 @@ RegKey* Find(Tree& t, std::string_view path) {
 // A line break or NUL in a name would tear the REGEDIT4 file, which then could not be read
 // back: such names are refused.
 void CheckName(std::string_view name) {
-    if (name.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
-        throw Error(Err::InvalidArgument, "a registry name cannot hold a line break");
+    for (char c : name)
+        if (c == '\r' || c == '\n' || c == '\0')
+            throw Error(Err::InvalidArgument, "a registry name cannot hold a line break");
+}
+
+RegKey* Child(RegKey* k, std::string_view part) {
+    CheckName(part);
+    return k->MakeSub(part);
 }
 
 RegKey* Make(Tree& t, std::string_view path) {
@@ -144,14 +150,7 @@ RegKey* Make(Tree& t, std::string_view path) {
     SplitPath(path, root, rest);
     RegKey* k = t.Root(root);
     ForEachPart(rest, [&](std::string_view part) {
-        auto it = k->keys.find(part);
-        if (it == k->keys.end()) {
-            CheckName(part);
-            auto sub = std::make_unique<RegKey>();
-            sub->name.assign(part);
-            it = k->keys.emplace(sub->name, std::move(sub)).first;
-        }
-        k = it->second.get();
+        k = Child(k, part);
         return true;
     });
     return k;
@@ -178,16 +177,11 @@ bool Remove(Tree& t, std::string_view path) {
         slash == std::string::npos ? std::string_view() : std::string_view(rest).substr(0, slash);
     bool found = true;
     ForEachPart(above, [&](std::string_view part) {
-        auto it = k->keys.find(part);
-        if (it == k->keys.end()) return found = false;
-        k = it->second.get();
-        return true;
+        k = k->Sub(part);
+        return found = k != nullptr;
     });
     if (!found) return false;
-    auto it = k->keys.find(last);
-    if (it == k->keys.end()) return false;
-    k->keys.erase(it);
-    return true;
+    return k->RemoveSub(last);
 }
 
 // Applies parsed changes, remembering the last key for the common run of values under it.
@@ -199,35 +193,63 @@ class Applier {
         case RegOp::kDeleteKey:
             Remove(t_, op.key);
             last_ = nullptr;
+            lastPath_.clear();
+            stack_.clear();
             break;
         case RegOp::kCreateKey:
             Key(op.key);
             break;
         case RegOp::kSetValue: {
             RegKey* k = Key(op.key);
-            auto it = k->values.find(op.name);
-            if (it == k->values.end())
-                k->values.emplace(op.name, std::move(op.value));
-            else
-                it->second = std::move(op.value);
+            k->SetValue(op.name, op.value.type, op.value.data);
             break;
         }
         case RegOp::kDeleteValue:
-            if (RegKey* k = Find(t_, op.key)) k->values.erase(op.name);
+            if (RegKey* k = Find(t_, op.key)) k->RemoveValue(op.name);
             break;
         }
     }
 
   private:
+    // Keys come one below another: the parts that a path shares with the last one are not
+    // looked up again.
     RegKey* Key(const std::string& path) {
         if (last_ && path == lastPath_) return last_;
-        last_ = Make(t_, path);
+        size_t same = 0;
+        while (same < path.size() && same < lastPath_.size() && path[same] == lastPath_[same])
+            ++same;
+        size_t kept = 0;
+        while (kept < stack_.size() && stack_[kept].first <= same &&
+               (stack_[kept].first == path.size() || path[stack_[kept].first] == '\\'))
+            ++kept;
+        stack_.resize(kept);
+        size_t at = 0;
+        RegKey* k = nullptr;
+        if (kept) {
+            at = stack_.back().first;
+            k = stack_.back().second;
+        } else {
+            at = std::min(path.find('\\'), path.size());
+            k = Make(t_, std::string_view(path).substr(0, at));
+            stack_.emplace_back(at, k);
+        }
+        while (at < path.size()) {
+            size_t end = std::min(path.find('\\', at + 1), path.size());
+            std::string_view part = std::string_view(path).substr(at + 1, end - at - 1);
+            if (!part.empty()) {
+                k = Child(k, part);
+                stack_.emplace_back(end, k);
+            }
+            at = end;
+        }
+        last_ = k;
         lastPath_ = path;
-        return last_;
+        return k;
     }
     Tree& t_;
     RegKey* last_ = nullptr;
     std::string lastPath_;
+    std::vector<std::pair<size_t, RegKey*>> stack_; // where each part of lastPath_ ends, its key
 };
 
 } // namespace
@@ -255,9 +277,9 @@ struct Registry::Impl {
             loaded = false;
             tree = std::make_unique<Tree>();
             if (now.exists) {
-                std::string text;
-                if (!ReadWholeFile(file, text)) throw Error(Err::Io, "cannot read " + file);
-                Apply(text, file);
+                Applier apply(*tree);
+                if (!ReadRegFile(file, [&](RegOp& op) { apply(op); }))
+                    throw Error(Err::Io, "cannot read " + file);
             }
             stamp = now;
             journal->Forget();
@@ -336,9 +358,7 @@ std::optional<RegValue> Registry::Read(std::string_view key, std::string_view na
     impl_->Refresh();
     RegKey* k = Find(*impl_->tree, key);
     if (!k) return std::nullopt;
-    auto it = k->values.find(name);
-    if (it == k->values.end()) return std::nullopt;
-    return it->second;
+    return k->Value(name);
 }
 
 bool Registry::KeyExists(std::string_view key) {
@@ -352,7 +372,7 @@ std::vector<std::string> Registry::SubKeys(std::string_view key) {
     impl_->Refresh();
     std::vector<std::string> r;
     if (RegKey* k = Find(*impl_->tree, key))
-        for (auto& [name, sub] : k->keys) r.push_back(sub->name);
+        for (const auto& [name, sub] : k->subs()) r.push_back(sub->name);
     return r;
 }
 
@@ -361,7 +381,9 @@ std::vector<std::pair<std::string, RegValue>> Registry::Values(std::string_view 
     impl_->Refresh();
     std::vector<std::pair<std::string, RegValue>> r;
     if (RegKey* k = Find(*impl_->tree, key))
-        for (auto& [name, v] : k->values) r.emplace_back(name, v);
+        k->EachValue([&](std::string_view name, uint32_t type, std::string_view data) {
+            r.emplace_back(std::string(name), RegValue{type, std::string(data)});
+        });
     return r;
 }
 
@@ -373,11 +395,7 @@ void Registry::Write(std::string_view key, std::string_view name, const RegValue
         throw Error(Err::InvalidArgument, "a registry value holds at most 16,300 bytes");
     impl_->Change([&](Tree& t, std::vector<RegOp>& ops) {
         RegKey* k = Make(t, key);
-        auto it = k->values.find(name);
-        if (it == k->values.end())
-            k->values.emplace(std::string(name), value);
-        else
-            it->second = value;
+        k->SetValue(name, value.type, value.data);
         ops.push_back({RegOp::kSetValue, StoredPath(key), std::string(name), value});
         return 0;
     });
@@ -398,11 +416,11 @@ bool Registry::DeleteValue(std::string_view key, std::string_view name) {
     {
         impl_->Refresh();
         RegKey* k = Find(*impl_->tree, key);
-        if (!k || k->values.find(name) == k->values.end()) return false;
+        if (!k || !k->Value(name)) return false;
     }
     return impl_->Change([&](Tree& t, std::vector<RegOp>& ops) {
         RegKey* k = Find(t, key);
-        if (!k || k->values.erase(std::string(name)) == 0) return false;
+        if (!k || !k->RemoveValue(name)) return false;
         ops.push_back({RegOp::kDeleteValue, StoredPath(key), std::string(name), {}});
         return true;
     });

@@ -1,6 +1,8 @@
 // Code page 1252: its table, the conversions, case folding and comparison.
 #include "text/codepage.h"
 
+#include <type_traits>
+
 namespace text {
 
 namespace {
@@ -180,16 +182,32 @@ char Lower(char c) {
     return c;
 }
 
-std::string Upper(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) c = Upper(c);
+namespace {
+// A text with each of its characters mapped by f.
+template <class C, class F> std::basic_string<C> Map(std::basic_string_view<C> s, F f) {
+    std::basic_string<C> r(s);
+    for (C& c : r) c = f(c);
     return r;
 }
 
+// The order of two texts by their lower case characters, as unsigned numbers.
+template <class C> int CompareLower(std::basic_string_view<C> a, std::basic_string_view<C> b) {
+    using U = std::make_unsigned_t<C>;
+    size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i) {
+        U x = U(Lower(a[i])), y = U(Lower(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+} // namespace
+
+std::string Upper(std::string_view s) {
+    return Map(s, [](char c) { return Upper(c); });
+}
+
 std::string Lower(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) c = Lower(c);
-    return r;
+    return Map(s, [](char c) { return Lower(c); });
 }
 
 bool SameText(std::string_view a, std::string_view b) {
@@ -200,13 +218,54 @@ bool SameText(std::string_view a, std::string_view b) {
 }
 
 int CompareText(std::string_view a, std::string_view b) {
-    size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char x = static_cast<unsigned char>(Lower(a[i]));
-        unsigned char y = static_cast<unsigned char>(Lower(b[i]));
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+    return CompareLower(a, b);
+}
+
+namespace {
+// Latin Extended-A comes in pairs: the parity of the upper case letter of the pair that holds c
+// (0 even, 1 odd), or -1 outside the pairs.
+int UpperParity(char16_t c) {
+    if ((c >= 0x100 && c <= 0x12F) || (c >= 0x132 && c <= 0x137) || (c >= 0x14A && c <= 0x177))
+        return 0;
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return 1;
+    return -1;
+}
+} // namespace
+
+char16_t Lower(char16_t c) {
+    if (c < 0x80) return c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return char16_t(c + 32);
+    int p = UpperParity(c);
+    if (p >= 0) return c % 2 == p ? char16_t(c + 1) : c;
+    if (c == 0x178) return 0xFF;
+    if ((c >= 0x391 && c <= 0x3AB && c != 0x3A2) || (c >= 0x410 && c <= 0x42F))
+        return char16_t(c + 32);
+    if (c >= 0x400 && c <= 0x40F) return char16_t(c + 80);
+    return c;
+}
+
+char16_t Upper(char16_t c) {
+    if (c < 0x80) return c >= 'a' && c <= 'z' ? char16_t(c - 32) : c;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return char16_t(c - 32);
+    if (c == 0xFF) return 0x178;
+    int p = UpperParity(c);
+    if (p >= 0) return c % 2 != p ? char16_t(c - 1) : c;
+    if (c == 0x3C2) return 0x3A3; // final sigma
+    if ((c >= 0x3B1 && c <= 0x3CB) || (c >= 0x430 && c <= 0x44F)) return char16_t(c - 32);
+    if (c >= 0x450 && c <= 0x45F) return char16_t(c - 80);
+    return c;
+}
+
+std::u16string Upper(std::u16string_view s) {
+    return Map(s, [](char16_t c) { return Upper(c); });
+}
+
+std::u16string Lower(std::u16string_view s) {
+    return Map(s, [](char16_t c) { return Lower(c); });
+}
+
+int CompareText(std::u16string_view a, std::u16string_view b) {
+    return CompareLower(a, b);
 }
 
 } // namespace text

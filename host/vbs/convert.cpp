@@ -72,7 +72,7 @@ double ToDbl(const Value& v) {
         return double(v.currency()) / 10000.0;
     case Type::String: {
         double d;
-        if (!ParseNum(v.view(), d)) Fail(kTypeMismatch);
+        if (!ParseNum(v.str(), d)) Fail(kTypeMismatch);
         return d;
     }
     case Type::Object:
@@ -160,8 +160,8 @@ double ToDate(const Value& v) {
         return v.dbl();
     case Type::String: {
         double n;
-        if (rt::ParseDate(v.view(), CurLocale(), d)) return d;
-        if (!ParseNum(v.view(), n)) Fail(kTypeMismatch);
+        if (rt::ParseDate(v.str(), CurLocale(), d)) return d;
+        if (!ParseNum(v.str(), n)) Fail(kTypeMismatch);
         d = n;
         break;
     }
@@ -189,7 +189,7 @@ bool ToBoolean(const Value& v) {
     case Type::Boolean:
         return v.boolean();
     case Type::String: {
-        std::string_view s = v.view();
+        std::string s = v.str();
         if (EqualsNoCase(s, "true") || EqualsNoCase(s, "#true#")) return true;
         if (EqualsNoCase(s, "false") || EqualsNoCase(s, "#false#")) return false;
         double d;
@@ -203,6 +203,10 @@ bool ToBoolean(const Value& v) {
     default:
         return ToDbl(v) != 0;
     }
+}
+
+std::u16string ToWide(const Value& v) {
+    return v.isString() ? v.wide() : text::Widen(ToStr(v));
 }
 
 std::string ToStr(const Value& v) {

@@ -31,6 +31,8 @@ int64_t ToCur(const Value& v); // ten-thousandths
 double ToDate(const Value& v); // CDate
 bool ToBoolean(const Value& v);
 std::string ToStr(const Value& v);
+// CStr as code units: a string as it is, anything else as ToStr gives it.
+std::u16string ToWide(const Value& v);
 
 // Rounds to the nearest whole number, halves to even, and checks the range (error 6).
 int32_t RoundToLong(double d);

@@ -374,7 +374,7 @@ void Interp::Assign(Frame& f, const Expr* t, const Value& in, bool isSet) {
         v = in.isObject() ? Deref(in) : in;
     }
     if (v.isString()) {
-        CheckSize(v.view().size());
+        CheckSize(v.byteLength());
         Charge(v.TakeUncharged());
     }
     ArgPack pk;

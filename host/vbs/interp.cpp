@@ -1,6 +1,7 @@
 // The interpreter's life cycle, the Err object and code text run from inside a script.
 #include "interp.h"
 
+#include "text/codepage.h"
 #include "text/lines.h"
 
 #include "convert.h"
@@ -146,10 +147,10 @@ void Interp::ClearErr() {
     err_->Clear();
 }
 
-void Interp::ExecText(Frame* scope, const std::string& text) {
+void Interp::ExecText(Frame* scope, const std::string& text, bool utf8) {
     std::unique_ptr<Piece> piece;
     try {
-        piece = ParseProgram(text, scope && scope->me);
+        piece = ParseProgram(text, scope && scope->me, utf8);
     } catch (const CompileError& e) {
         throw Raised{e.number, CompileErrorText(e.number), kCompileSource, e.line, e.col, nullptr,
                      true};
@@ -157,6 +158,8 @@ void Interp::ExecText(Frame* scope, const std::string& text) {
     Piece& p = *piece;
     p.optionExplicit = scope ? scope->explicitVars : false;
     p.lines = SplitLines(text);
+    if (utf8) // error reports show the lines in code page 1252, as every text for the host
+        for (std::string& line : p.lines) line = text::FromUtf8(line);
     Load(std::move(piece));
     // Inside a procedure the text sees (and assigns) its locals.
     Frame* outer = nullptr;
@@ -188,10 +191,10 @@ void Interp::DropTransient() {
     transient.clear();
 }
 
-Value Interp::EvalText(Frame* scope, const std::string& text) {
+Value Interp::EvalText(Frame* scope, const std::string& text, bool utf8) {
     ExprP e;
     try {
-        e = ParseExpression(text);
+        e = ParseExpression(text, utf8);
     } catch (const CompileError& err) {
         throw Raised{
             err.number, CompileErrorText(err.number), kCompileSource, err.line, err.col, nullptr,

@@ -141,8 +141,9 @@ class Interp {
     Value* OuterLocal(Frame& f, const Expr* e);
     Object* GlobalMemberOwner(const std::string& name);
     // Runs text in a frame (Execute, ExecuteGlobal, the engine's Execute).
-    void ExecText(Frame* scope, const std::string& text);
-    Value EvalText(Frame* scope, const std::string& text);
+    // The text is code page 1252, or UTF-8 with utf8 (see ParseProgram).
+    void ExecText(Frame* scope, const std::string& text, bool utf8 = false);
+    Value EvalText(Frame* scope, const std::string& text, bool utf8 = false);
 
     // --- errors ---
     void SetErr(int32_t number, const std::string& description, const std::string& source);

@@ -94,6 +94,7 @@ struct Token {
     Type intType = Type::Empty; // Int: Integer, Long, or Double when too large for a Long
     // "." or "(" preceded by a blank or at a line start: a With member; an argument in parentheses
     bool afterBlank = false;
+    bool utf8 = false; // Str: the text is UTF-8 (text given to Execute), not code page 1252
     int line = 0, col = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "convert.h"
 #include "errors.h"
 #include "interp.h"
+#include "text/codepage.h"
 
 namespace vbs::lib {
 
@@ -38,11 +39,14 @@ inline int32_t LngOr(Args a, size_t i, int32_t dflt) {
     return Has(a, i) ? Lng(a, i) : dflt;
 }
 // A result string, checked against the memory budget.
-inline Value Text(Interp& in, std::string s) {
-    in.CheckSize(s.size());
+inline Value Text(Interp& in, std::u16string s) {
+    in.CheckSize(s.size() * 2);
     Value v(std::move(s));
     in.Charge(v.TakeUncharged());
     return v;
+}
+inline Value Text(Interp& in, const std::string& s) {
+    return Text(in, text::Widen(s));
 }
 
 } // namespace vbs::lib

@@ -43,7 +43,9 @@ Value CSngF(Interp&, Args a) {
     return Value::Single(ToSng(NotNull(a)));
 }
 Value CStrF(Interp& in, Args a) {
-    return Text(in, ToStr(NotNull(a)));
+    Value v = NotNull(a);
+    if (v.isString()) return v;
+    return Text(in, ToStr(v));
 }
 
 // Hex and Oct: a Long (an Integer shows 16 bits, a Byte 8), negative ones in two's complement.
@@ -86,7 +88,7 @@ bool NumericValue(const Value& v) {
         return true;
     case Type::String: {
         double d;
-        return ParseNum(v.view(), d);
+        return ParseNum(v.str(), d);
     }
     default:
         return false;
@@ -112,7 +114,7 @@ Value IsDateF(Interp&, Args a) {
     if (v.type() == Type::Date) return Value::Bool(true);
     if (v.isString()) {
         double d;
-        return Value::Bool(rt::ParseDate(v.view(), CurLocale(), d));
+        return Value::Bool(rt::ParseDate(v.str(), CurLocale(), d));
     }
     return Value::Bool(false);
 }

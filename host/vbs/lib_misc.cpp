@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "lib.h"
+#include "text/codepage.h"
 #include "vbs/rt/locale.h"
 
 namespace vbs {
@@ -46,17 +47,22 @@ Value GetObjectF(Interp& in, Args a) {
     return Value(o);
 }
 
+// The text given to Eval and Execute, as UTF-8 so that every character of it is kept.
+std::string ScriptText(Args a) {
+    return text::Utf16ToUtf8(ToWide(Arg(a, 0)));
+}
+
 Value EvalF(Interp& in, Args a) {
-    return in.EvalText(in.current, Str(a, 0));
+    return in.EvalText(in.current, ScriptText(a), true);
 }
 
 Value ExecuteF(Interp& in, Args a) {
-    in.ExecText(in.current, Str(a, 0));
+    in.ExecText(in.current, ScriptText(a), true);
     return Value();
 }
 
 Value ExecuteGlobalF(Interp& in, Args a) {
-    in.ExecText(nullptr, Str(a, 0));
+    in.ExecText(nullptr, ScriptText(a), true);
     return Value();
 }
 

@@ -196,30 +196,30 @@ Value Arith(Op op, const Value& a, const Value& b) {
 
 Value Concat(const Value& a, const Value& b) {
     if (a.isNull() && b.isNull()) return Value::Null();
-    Value left = a.isString() ? a : Value(a.isNull() ? std::string() : ToStr(a));
+    Value left = a.isString() ? a : Value(a.isNull() ? std::u16string() : ToWide(a));
     if (b.isNull()) return left;
-    if (b.isString()) return left.Append(b.view());
-    return left.Append(ToStr(b));
+    if (b.isString()) return left.Append(b);
+    return left.AppendText(ToWide(b));
 }
 
-int CompareBinary(std::string_view a, std::string_view b) {
+int CompareBinary(std::u16string_view a, std::u16string_view b) {
     int c = a.compare(b);
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
-int CompareText(std::string_view a, std::string_view b) {
+int CompareText(std::u16string_view a, std::u16string_view b) {
     return text::CompareText(a, b);
 }
 
 int CompareValues(const Value& a, const Value& b) {
     if (a.isNull() || b.isNull()) return 2;
     bool sa = a.isString(), sb = b.isString();
-    if (sa && sb) return CompareBinary(a.view(), b.view());
+    if (sa && sb) return CompareBinary(a.text(), b.text());
     if (sa || sb) {
         // Empty compares as "" with a string; any number is less than any string.
         const Value& other = sa ? b : a;
         if (other.isEmpty()) {
-            int c = (sa ? a : b).view().empty() ? 0 : 1;
+            int c = (sa ? a : b).byteLength() == 0 ? 0 : 1;
             return sa ? c : -c;
         }
         if (other.type() == Type::Array || other.type() == Type::Object) Fail(kTypeMismatch);

@@ -19,7 +19,7 @@ Value NotOp(const Value& a);
 
 // Binary string comparison as StrComp's vbBinaryCompare, and the text comparison of
 // vbTextCompare (letters without regard to case).
-int CompareBinary(std::string_view a, std::string_view b);
-int CompareText(std::string_view a, std::string_view b);
+int CompareBinary(std::u16string_view a, std::u16string_view b);
+int CompareText(std::u16string_view a, std::u16string_view b);
 
 } // namespace vbs

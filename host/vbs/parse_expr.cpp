@@ -1,6 +1,8 @@
 // The parser, second half: expressions by precedence, and the call and member chains.
 #include "parser_impl.h"
 
+#include "text/codepage.h"
+
 namespace vbs::parse {
 
 ExprP Parser::ExpressionOnly() {
@@ -378,7 +380,7 @@ ExprP Parser::Primary() {
         return e;
     case Tok::Str:
         e->literal = true;
-        e->constant = Value(t.text);
+        e->constant = t.utf8 ? Value(text::Utf8ToUtf16(t.text)) : Value(t.text);
         Next();
         return e;
     case Tok::DateLit:

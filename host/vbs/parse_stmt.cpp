@@ -805,24 +805,25 @@ int Parser::NewTemp() {
 
 namespace vbs {
 
-std::unique_ptr<Piece> ParseProgram(std::string_view text, bool insideClass) {
+namespace {
+std::vector<Token> Tokens(std::string_view text, bool utf8) {
     std::vector<Token> toks;
     try {
         toks = Lex(text);
     } catch (const LexError& e) {
         throw CompileError{e.number, e.line, e.col};
     }
-    return parse::Parser(std::move(toks), insideClass).Program();
+    for (Token& t : toks) t.utf8 = utf8 && t.kind == Tok::Str;
+    return toks;
+}
+} // namespace
+
+std::unique_ptr<Piece> ParseProgram(std::string_view text, bool insideClass, bool utf8) {
+    return parse::Parser(Tokens(text, utf8), insideClass).Program();
 }
 
-ExprP ParseExpression(std::string_view text) {
-    std::vector<Token> toks;
-    try {
-        toks = Lex(text);
-    } catch (const LexError& e) {
-        throw CompileError{e.number, e.line, e.col};
-    }
-    return parse::Parser(std::move(toks)).ExpressionOnly();
+ExprP ParseExpression(std::string_view text, bool utf8) {
+    return parse::Parser(Tokens(text, utf8)).ExpressionOnly();
 }
 
 } // namespace vbs

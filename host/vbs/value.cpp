@@ -6,6 +6,7 @@
 
 #include "convert.h"
 #include "errors.h"
+#include "text/codepage.h"
 #include "vbs/object.h"
 
 namespace vbs {
@@ -13,8 +14,8 @@ namespace vbs {
 // The storage of strings: text past a holder's length belongs to a longer string made by
 // appending, so the bytes below any holder's length never change.
 struct StrBuf {
-    std::string data;
-    size_t charged = 0; // bytes counted against Limits::maxAllocated
+    std::u16string data;
+    size_t charged = 0; // code units counted against Limits::maxAllocated
 };
 
 namespace {
@@ -24,10 +25,20 @@ const StrBuf& BufOf(const std::shared_ptr<void>& ref) {
 } // namespace
 
 Value::Value(const char* s) : Value(std::string(s)) {}
-Value::Value(std::string s) : type_(Type::String), n_(s.size()) {
+Value::Value(std::string s) : Value(text::Widen(s)) {}
+Value::Value(std::u16string s) : type_(Type::String), n_(s.size() * 2) {
     auto b = std::make_shared<StrBuf>();
     b->data = std::move(s);
     ref_ = std::move(b);
+}
+
+Value Value::Bytes(std::string_view bytes) {
+    std::u16string units((bytes.size() + 1) / 2, u'\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        units[i / 2] |= char16_t(static_cast<unsigned char>(bytes[i]) << (i % 2 ? 8 : 0));
+    Value v(std::move(units));
+    v.n_ = bytes.size();
+    return v;
 }
 Value::Value(std::shared_ptr<Object> o) : type_(Type::Object), i64_(0), ref_(std::move(o)) {}
 
@@ -105,32 +116,49 @@ bool Value::isNumber() const {
 }
 
 std::string Value::str() const {
-    return std::string(view());
+    return text::Narrow(text());
 }
-std::string_view Value::view() const {
-    return std::string_view(BufOf(ref_).data.data(), n_);
+std::u16string Value::wide() const {
+    return std::u16string(text());
+}
+std::u16string_view Value::text() const {
+    return std::u16string_view(BufOf(ref_).data.data(), n_ / 2);
+}
+std::string Value::bytes() const {
+    const std::u16string& d = BufOf(ref_).data;
+    std::string out(n_, '\0');
+    for (size_t i = 0; i < n_; ++i) out[i] = char(d[i / 2] >> (i % 2 ? 8 : 0));
+    return out;
 }
 
-Value Value::Append(std::string_view more) const {
-    if (type_ != Type::String) return Value(std::string(more));
+Value Value::AppendText(std::u16string_view more) const {
+    if (type_ != Type::String) return Value(std::u16string(more));
     auto* b = static_cast<StrBuf*>(ref_.get());
-    if (b->data.size() != n_ || more.data() == b->data.data()) {
-        std::string s;
-        s.reserve(n_ + more.size());
-        s.append(view()).append(more);
+    if (n_ % 2) return Bytes(bytes() + Value(std::u16string(more)).bytes());
+    if (b->data.size() != n_ / 2 || more.data() == b->data.data()) {
+        std::u16string s;
+        s.reserve(n_ / 2 + more.size());
+        s.append(text()).append(more);
         return Value(std::move(s));
     }
     b->data.append(more);
     Value v = *this;
-    v.n_ = b->data.size();
+    v.n_ = b->data.size() * 2;
     return v;
+}
+
+Value Value::Append(const Value& more) const {
+    if (more.n_ % 2 == 0) return AppendText(more.text());
+    // Half a code unit at the end: the bytes tell where it goes.
+    std::string head = type_ == Type::String ? bytes() : std::string();
+    return Bytes(head + more.bytes());
 }
 
 size_t Value::TakeUncharged() const {
     auto* b = static_cast<StrBuf*>(ref_.get());
     size_t fresh = b->data.size() > b->charged ? b->data.size() - b->charged : 0;
     b->charged = b->data.size();
-    return fresh;
+    return fresh * 2;
 }
 std::shared_ptr<Object> Value::object() const {
     return std::static_pointer_cast<Object>(ref_);

@@ -383,10 +383,28 @@ std::string EscapeHtml(std::string_view text, bool attribute) {
     return out;
 }
 
+bool DeclaresUtf8(std::string_view html) {
+    std::string head = Lower(html.substr(0, 1024));
+    for (size_t at = head.find("<meta"); at != std::string::npos; at = head.find("<meta", at + 5)) {
+        size_t end = head.find('>', at);
+        std::string_view tag = std::string_view(head).substr(at, end - at);
+        size_t c = tag.find("charset");
+        if (c == std::string_view::npos) continue;
+        c += 7;
+        while (c < tag.size() &&
+               (tag[c] == ' ' || tag[c] == '=' || tag[c] == '"' || tag[c] == '\''))
+            ++c;
+        std::string_view name = tag.substr(c, tag.find_first_of(" \"';/>", c) - c);
+        return name == "utf-8" || name == "utf8";
+    }
+    return false;
+}
+
 std::unique_ptr<Document> ParseDocument(std::string_view html, std::string_view url) {
     auto doc = std::make_unique<Document>();
     doc->url = std::string(url);
-    std::string utf8 = Utf8FromAnsi(CapNesting(html, kMaxDepth * 4));
+    std::string capped = CapNesting(html, kMaxDepth * 4);
+    std::string utf8 = DeclaresUtf8(html) ? capped : Utf8FromAnsi(capped);
     GumboOutput* out = gumbo_parse_with_options(&kGumboDefaultOptions, utf8.data(), utf8.size());
     Convert(out->document, doc->Root(), 0);
     gumbo_destroy_output(&kGumboDefaultOptions, out);

@@ -141,6 +141,9 @@ bool Window::Load(const std::string& rawPlace, bool remember) {
             return true;
         }
         HostVariables vars{folder->title, folder->path, web};
+        if (DeclaresUtf8(text)) // the values join the page's own bytes
+            vars = {Utf8FromAnsi(vars.dirName), Utf8FromAnsi(vars.dirPath),
+                    Utf8FromAnsi(vars.templateDir)};
         // The view page is found through the shell, which spells it as it is stored.
         auto doc =
             ParseDocument(SubstituteVariables(text, vars), "file://" + ns_.Canonical(v.page));

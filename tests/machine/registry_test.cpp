@@ -224,6 +224,36 @@ TEST(Registry, BadFilesAreRefusedWithTheirLineAndNeverOverwritten) {
     }
 }
 
+TEST(Registry, ABigFileIsReadWholeWithItsLinesCounted) {
+    // Over two megabytes, more than one piece of the reading: every key arrives, and a bad
+    // line far down is named by its own number.
+    std::string text = "REGEDIT4\r\n\r\n";
+    size_t lines = 2;
+    for (int i = 0; i < 30000; ++i) {
+        text += "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Big\\Key" + std::to_string(i) +
+                "]\r\n\"Bytes\"=hex:01,02,\\\r\n  03\r\n@=\"" + std::to_string(i) + "\"\r\n\r\n";
+        lines += 5;
+    }
+    Reg r;
+    { std::ofstream(r.file, std::ios::binary) << text; }
+    EXPECT_EQ(r.reg.SubKeys("HKLM\\SOFTWARE\\Big").size(), 30000u);
+    for (int i : {0, 12345, 29999}) {
+        std::string key = "HKLM\\SOFTWARE\\Big\\Key" + std::to_string(i);
+        EXPECT_EQ(r.reg.Read(key, "")->AsString(), std::to_string(i));
+        EXPECT_EQ(r.reg.Read(key, "Bytes")->data, "\x01\x02\x03");
+    }
+    Reg bad;
+    { std::ofstream(bad.file, std::ios::binary) << text << "[HKEY_LOCAL_MACHINE\\X]\r\njunk\r\n"; }
+    try {
+        bad.reg.Read("HKLM\\X", "");
+        ADD_FAILURE() << "accepted";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("line " + std::to_string(lines + 2) + ":"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
 TEST(Registry, TwoProcessesWritingAtOnceLoseNothing) {
     Reg r;
     r.reg.Write("HKCU\\Software\\Race", "start", RegValue::String("0"));

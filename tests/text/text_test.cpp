@@ -47,6 +47,17 @@ TEST(CodePage, CaseOfLetters) {
     EXPECT_EQ(text::CompareText("ab", "A"), 1);
 }
 
+TEST(CodePage, CaseOfCodeUnits) {
+    // Latin-1, Latin Extended-A (even-odd and odd-even pairs), Greek with its final sigma,
+    // Cyrillic; the division sign and the long s keep themselves.
+    EXPECT_EQ(text::Upper(u"a\u00E9\u00FF\u0101\u013A\u017E\u03B1\u03C2\u0436\u0451\u00F7\u017F"),
+              u"A\u00C9\u0178\u0100\u0139\u017D\u0391\u03A3\u0416\u0401\u00F7\u017F");
+    EXPECT_EQ(text::Lower(u"A\u00C9\u0178\u0100\u0139\u017D\u0391\u0416\u0401"),
+              u"a\u00E9\u00FF\u0101\u013A\u017E\u03B1\u0436\u0451");
+    EXPECT_EQ(text::CompareText(u"\u03B1\u03B2", u"\u0391\u0392"), 0);
+    EXPECT_EQ(text::CompareText(u"\u03B1", u"\u03B2"), -1);
+}
+
 std::vector<std::string> LinesOf(std::string_view t) {
     std::vector<std::string> out;
     text::Lines lines(t);

@@ -270,3 +270,30 @@ TEST_F(EngineTest, ClassTerminateRunsWhenTheEngineGoes) {
 }
 
 } // namespace
+
+namespace {
+
+// Hosts read and give code page 1252; the 16-bit accessors give the code units themselves.
+TEST_F(EngineTest, StringsMeetTheHostInCodePage1252) {
+    engine.AddNamedItem("thing", thing);
+    ASSERT_TRUE(
+        engine.AddCode("a = \"caf\xE9 \x80\" & ChrW(945) : n = Len(a) : e = AscW(Chr(128))\n"
+                       "b = ChrB(65) & ChrB(0) & ChrB(66)"));
+    Value a;
+    ASSERT_TRUE(engine.GetGlobal("a", a));
+    EXPECT_EQ(a.str(), "caf\xE9 \x80?");
+    EXPECT_EQ(a.toString(), "caf\xE9 \x80?");
+    EXPECT_EQ(a.wide(), u"caf\u00E9 \u20AC\u03B1");
+    EXPECT_EQ(Global("n"), "7");
+    EXPECT_EQ(Global("e"), "8364");
+    EXPECT_EQ(Value(std::string("\x9F")).text(), u"\u0178");
+    EXPECT_EQ(Value::Wide(u"\u03C0").byteLength(), 2u);
+    Value b;
+    ASSERT_TRUE(engine.GetGlobal("b", b));
+    EXPECT_EQ(b.byteLength(), 3u);
+    EXPECT_EQ(b.bytes(), std::string("A\0B", 3));
+    EXPECT_EQ(b.str(), "A"); // the half character at the end is no character
+    EXPECT_EQ(Value::Bytes(std::string("A\0B", 3)).text(), u"A");
+}
+
+} // namespace

@@ -1,6 +1,8 @@
 // The document tree as scripts see it: lookups, markup and text written back as IE writes them.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "webview/html.h"
 
 using namespace webview;
@@ -114,3 +116,25 @@ TEST(Dom, DeepMarkupIsFlattenedNotOverflowed) {
 }
 
 } // namespace
+
+// A page's declared charset decides how its bytes are read; the tree holds code page 1252.
+TEST(Dom, DeclaredCharsetReadsTheBytes) {
+    const std::string body = "<body><p id=p>caf\xC3\xA9 \xE2\x82\xAC \xCE\xB1</p></body>";
+    const struct {
+        std::string head;
+        std::string text;
+    } cases[] = {
+        {"<meta charset=\"UTF-8\">", "caf\xE9 \x80 ?"},
+        {"<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\">",
+         "caf\xE9 \x80 ?"},
+        {"<meta http-equiv=Content-Type content=\"text/html; charset=iso-8859-1\">",
+         "caf\xC3\xA9 \xE2\x82\xAC \xCE\xB1"},
+        {"", "caf\xC3\xA9 \xE2\x82\xAC \xCE\xB1"},
+    };
+    for (const auto& c : cases) {
+        auto doc = ParseDocument("<html><head>" + c.head + "</head>" + body + "</html>");
+        ASSERT_NE(doc->ById("p"), nullptr);
+        EXPECT_EQ(InnerText(*doc->ById("p")), c.text) << c.head;
+    }
+    EXPECT_FALSE(DeclaresUtf8(std::string(1100, ' ') + "<meta charset=utf-8>"));
+}

@@ -32,4 +32,13 @@ std::string Lower(std::string_view s);
 bool SameText(std::string_view a, std::string_view b);
 int CompareText(std::string_view a, std::string_view b); // -1, 0, 1
 
+// The case of UTF-16 code units: Latin-1 and Latin Extended-A, Greek and Cyrillic letters (as
+// the platform's case mapping has them; others keep their case).
+char16_t Upper(char16_t c);
+char16_t Lower(char16_t c);
+std::u16string Upper(std::u16string_view s);
+std::u16string Lower(std::u16string_view s);
+// Order without regard to case: -1, 0, 1.
+int CompareText(std::u16string_view a, std::u16string_view b);
+
 } // namespace text

@@ -1,10 +1,13 @@
 // vbs::Value: the Variant of the script engine, and vbs::Array, the script's arrays.
 //
-// Text is std::string holding Windows code page 1252 bytes, like every string of the stand-in.
-// Values copy cheaply: strings, arrays and objects are shared; an array is copied when a copy
-// is changed (arrays are values in the language, objects are references). A string is a length
-// over a shared buffer that only grows: concatenating onto the text that ends a buffer appends
-// to it in place, which keeps every way of building a string piece by piece linear.
+// Text is a string of 16-bit code units, as a BSTR is; its length is counted in bytes, and the
+// byte functions (ChrB, MidB) may leave an odd number of them. The std::string constructors and
+// accessors speak Windows code page 1252, the system's ANSI code page, like every other string of
+// the stand-in: they convert, and a character that 1252 lacks reads as "?". Values copy cheaply:
+// strings, arrays and objects are shared; an array is copied when a copy is changed (arrays are
+// values in the language, objects are references). A string is a length over a shared buffer that
+// only grows: concatenating onto the text that ends a buffer appends to it in place, which keeps
+// every way of building a string piece by piece linear.
 #pragma once
 
 #include <cstdint>
@@ -42,8 +45,9 @@ class Value {
     Value() : i64_(0) {}
     Value(int32_t v) : type_(Type::Long), i64_(v) {}
     Value(double v) : type_(Type::Double), d_(v) {}
-    Value(const char* s);
-    Value(std::string s);
+    Value(const char* s); // code page 1252
+    Value(std::string s); // code page 1252
+    Value(std::u16string s);
     Value(std::shared_ptr<Object> o); // nullptr gives Nothing
     Value(bool) = delete;             // use Value::Bool: True is -1, not 1
 
@@ -58,6 +62,9 @@ class Value {
     static Value Currency(int64_t tenThousandths);
     static Value Date(double oleDate);
     static Value String(std::string s) { return Value(std::move(s)); }
+    static Value Wide(std::u16string s) { return Value(std::move(s)); }
+    // A string of these bytes, two to a code unit (low byte first).
+    static Value Bytes(std::string_view bytes);
     static Value Nothing();
     static Value Missing(); // an omitted optional argument (Error subtype)
     static Value FromArray(std::shared_ptr<Array> a);
@@ -81,10 +88,14 @@ class Value {
     float single() const { return f_; }
     double dbl() const { return d_; } // Double and Date
     int64_t currency() const { return i64_; }
-    std::string str() const; // String only: a copy of the text
-    // String only: the text in place, valid while its buffer does not grow (so not across
-    // script code, which may concatenate onto it).
-    std::string_view view() const;
+    std::string str() const;     // String only: the text in code page 1252
+    std::u16string wide() const; // String only: the text
+    // String only: the text in place (its whole code units), valid while its buffer does not
+    // grow (so not across script code, which may concatenate onto it).
+    std::u16string_view text() const;
+    // String only: its bytes, and how many (LenB).
+    std::string bytes() const;
+    size_t byteLength() const { return n_; }
     std::shared_ptr<Object> object() const; // Object only; nullptr for Nothing
     Object* objectPtr() const;
     const Array* array() const; // Array only
@@ -101,9 +112,10 @@ class Value {
     bool toBool() const;                      // CBool
     std::shared_ptr<Object> toObject() const; // 424 unless an object; Nothing gives nullptr
 
-    // String (or Empty, as ""): this text followed by more, appended in place when this text
-    // ends its buffer.
-    Value Append(std::string_view more) const;
+    // String (or Empty, as ""): this text followed by more (a string), appended in place when
+    // this text ends its buffer.
+    Value AppendText(std::u16string_view more) const;
+    Value Append(const Value& more) const;
     // String only: the bytes of its buffer not yet counted against a budget, now counted.
     size_t TakeUncharged() const;
 
@@ -117,7 +129,7 @@ class Value {
         float f_;
         double d_;
         int64_t i64_;
-        size_t n_; // String: the length
+        size_t n_; // String: the length in bytes
     };
     std::shared_ptr<void> ref_; // the string's buffer, Object or Array
 };

@@ -8,13 +8,19 @@
 
 namespace webview {
 
-// Parses a whole page (code page 1252 text). Never fails: malformed markup gives the tree that
-// the browser's error recovery gives. The page's STYLE blocks fill doc.sheets.
+// Parses a whole page: its bytes are UTF-8 when it declares so (DeclaresUtf8), else code page
+// 1252 (iso-8859-1 reads the same); the tree's texts are code page 1252. Never fails: malformed
+// markup gives the tree that the browser's error recovery gives. The page's STYLE blocks fill
+// doc.sheets.
 std::unique_ptr<Document> ParseDocument(std::string_view html, std::string_view url = {});
 
 // innerHTML assignment: the children of `parent` are replaced by the parsed fragment. The
 // fragment's depth is capped as if it stood in `place` (the parent when none is given), for
 // a fragment that is parsed aside and then moved there.
+// True when a META element in the page's first 1024 bytes declares the charset UTF-8, as
+// <meta charset="utf-8"> or <meta http-equiv="Content-Type" content="text/html; charset=utf-8">.
+bool DeclaresUtf8(std::string_view html);
+
 void SetInnerHtml(Node& parent, std::string_view html, const Node* place = nullptr);
 
 // innerHTML / outerHTML as Internet Explorer writes them: tags in capitals, attribute values
