@@ -156,7 +156,9 @@ TEST_F(RenderTest, StaysStatic) {
         for (auto& [name, value] : n->attrs) {
             EXPECT_NE(name.rfind("on", 0), 0u) << name;
             EXPECT_NE(name, "href");
-            if (name == "src") EXPECT_EQ(value.rfind("data:image/", 0), 0u) << value;
+            if (name == "src") {
+                EXPECT_EQ(value.rfind("data:image/", 0), 0u) << value;
+            }
         }
     }
     EXPECT_NE(InnerText(*d->ById("webview-title")).find("onmouseover=\"Evil()"), std::string::npos);
