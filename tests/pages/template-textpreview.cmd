@@ -1,6 +1,7 @@
 # Text previews one second after the selection: the first 4,096 characters with a tooltip
 # by size (4,096, 4,097 and 40,961 bytes), the click that lengthens the preview once; an empty
-# file shows none; tabs, control characters and characters above 127 are dropped.
+# file shows none; tabs, control characters and characters above 127 are dropped; none when
+# BytesToRead is 0 or below.
 open C:\Program Files\Calyras Webview Setup
 answer No
 click aInstall
@@ -51,5 +52,17 @@ select mixed.txt
 wait 1000
 click cbSetWrap
 attr taTextPreview wrap
+# BytesToRead of 0 or below: nothing to read, no preview and nothing to report.
+setreg HKCU\Software\Tolvane\FolderHtt\BytesToRead 0
+setreg HKCU\Software\Tolvane\FolderHtt\Debug Yes
+refresh
+select mixed.txt
+wait 1000
+visible spnTextPreview
+setreg HKCU\Software\Tolvane\FolderHtt\BytesToRead -5
+refresh
+select mixed.txt
+wait 1000
+visible spnTextPreview
 errors
 boxes
