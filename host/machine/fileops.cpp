@@ -251,6 +251,25 @@ std::string FileSystem::ReadFile(std::string_view path) const {
     return data;
 }
 
+std::string FileSystem::ReadPart(std::string_view path, uint64_t offset, size_t size) const {
+    Located at = impl_->Locate(path);
+    if (at.exists && at.isDir) Throw(Err::PermissionDenied);
+    NeedFile(at);
+    int fd = impl_->OpenFile(at, O_RDONLY);
+    if (fd < 0) Throw(Err::PermissionDenied);
+    std::string data(size, '\0');
+    size_t got = 0;
+    while (got < size) {
+        ssize_t n = ::pread(fd, &data[got], size - got, off_t(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    ::close(fd);
+    data.resize(got);
+    return data;
+}
+
 void FileSystem::WriteFile(std::string_view path, std::string_view data, bool append) {
     Located at = impl_->Locate(path);
     if (at.exists) {

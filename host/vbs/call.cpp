@@ -95,6 +95,14 @@ const Builtin* Interp::FindBuiltin(const std::string& key) const {
     return it == builtins_.end() ? nullptr : it->second;
 }
 
+thread_local char* StackMark::base_ = nullptr;
+thread_local int StackMark::depth_ = 0;
+thread_local Interp* StackMark::active_ = nullptr;
+
+void ChargeCall(size_t bytes) {
+    if (Interp* in = StackMark::Active()) in->Charge(bytes);
+}
+
 void Interp::CheckStack() {
     char here;
     // Script recursion and deeply nested expressions both use the native stack.
@@ -204,8 +212,9 @@ Value Interp::External(const std::function<Value()>& fn) {
     if (current || depth) return fn();
     const rt::Locale* savedLocale = SwapCurLocale(locale);
     char here;
+    StackMark mark(&here, this);
     char* savedBase = stackBase;
-    stackBase = &here;
+    stackBase = StackMark::Base();
     steps = 0;
     allocated = 0;
     struct Back {

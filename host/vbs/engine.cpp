@@ -22,11 +22,12 @@ struct Engine::Impl {
         Impl& im;
         const rt::Locale* savedLocale;
         bool outermost;
+        char here;
+        StackMark mark{&here, &im.in};
         explicit Entry(Impl& i) : im(i), outermost(i.in.current == nullptr && i.in.depth == 0) {
             savedLocale = SwapCurLocale(im.in.locale);
             if (outermost) {
-                char here;
-                im.in.stackBase = &here;
+                im.in.stackBase = StackMark::Base();
                 im.in.steps = 0;
                 im.in.allocated = 0;
             }

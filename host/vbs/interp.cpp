@@ -148,6 +148,7 @@ void Interp::ClearErr() {
 }
 
 void Interp::ExecText(Frame* scope, const std::string& text, bool utf8) {
+    Charge(text.size() * 8); // its compiled form, kept until the outermost call ends
     std::unique_ptr<Piece> piece;
     try {
         piece = ParseProgram(text, scope && scope->me, utf8);

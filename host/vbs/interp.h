@@ -62,6 +62,34 @@ struct Raised {
 // The steps budget ran out: ends the whole call into the engine.
 struct Abort {};
 
+// The native stack mark of the outermost call into any engine on this thread, so that an
+// engine called from another's script (a dialog's page opened by a script of its opener)
+// shares the outer call's stack allowance instead of starting one of its own.
+// It also knows the innermost engine whose call is under way, which host objects charge for
+// what they keep on a script's behalf (vbs::ChargeCall).
+class Interp;
+class StackMark {
+  public:
+    explicit StackMark(char* here, Interp* in) : previous_(active_) {
+        if (depth_++ == 0) base_ = here;
+        active_ = in;
+    }
+    ~StackMark() {
+        --depth_;
+        active_ = previous_;
+    }
+    StackMark(const StackMark&) = delete;
+    StackMark& operator=(const StackMark&) = delete;
+    static char* Base() { return base_; }
+    static Interp* Active() { return active_; }
+
+  private:
+    Interp* previous_;
+    static thread_local char* base_;
+    static thread_local int depth_;
+    static thread_local Interp* active_;
+};
+
 enum class Flow : uint8_t { Normal, ExitDo, ExitFor, ExitProc };
 
 // Arguments being passed: each points at the caller's variable (ByRef) or at a temporary here.

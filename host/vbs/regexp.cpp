@@ -85,9 +85,14 @@ class RegExpObj : public Object {
             std::vector<rt::WideMatch> ms = Compiled().Execute(text, global_);
             CheckRun();
             std::vector<Value> items;
-            for (auto& m : ms)
+            for (auto& m : ms) {
+                // The match object, its record and the references to it.
+                size_t kept = sizeof(MatchObj) + sizeof(rt::Match) + 64 + m.value.size();
+                for (auto& sm : m.subMatches) kept += sizeof(sm) + sm.size();
+                in_.Charge(kept);
                 items.push_back(
                     Value(std::shared_ptr<Object>(std::make_shared<MatchObj>(std::move(m)))));
+            }
             in_.CheckSize(items.size() * sizeof(Value));
             return Value(std::shared_ptr<Object>(
                 std::make_shared<List>("IMatchCollection2", std::move(items))));

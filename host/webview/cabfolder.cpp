@@ -1,4 +1,4 @@
-// Cabinet files ("Cabinet File") listed through libmspack, reading the file's bytes in memory.
+// Cabinet files ("Cabinet File") listed through libmspack, reading the file piece by piece.
 #include <mspack.h>
 
 #include <cstdlib>
@@ -11,20 +11,21 @@ namespace webview {
 
 namespace {
 
-// libmspack reads through a table of I/O functions; ours serve one buffer.
+// libmspack reads through a table of I/O functions; ours serve one source.
 struct MemSystem {
     mspack_system sys;
-    const std::string* data;
+    const ArchiveSource* data;
 };
 
 struct MemFile {
-    const std::string* data;
+    const ArchiveSource* data;
     off_t pos;
+    std::string chunk;
 };
 
 mspack_file* Open(mspack_system* self, const char*, int mode) {
     if (mode != MSPACK_SYS_OPEN_READ) return nullptr;
-    auto* f = new (std::nothrow) MemFile{reinterpret_cast<MemSystem*>(self)->data, 0};
+    auto* f = new (std::nothrow) MemFile{reinterpret_cast<MemSystem*>(self)->data, 0, {}};
     return reinterpret_cast<mspack_file*>(f);
 }
 
@@ -35,12 +36,13 @@ void Close(mspack_file* f) {
 int Read(mspack_file* file, void* buf, int bytes) {
     auto* f = reinterpret_cast<MemFile*>(file);
     if (bytes < 0) return -1;
-    off_t left = off_t(f->data->size()) - f->pos;
-    int n = left < bytes ? int(left) : bytes;
-    if (n <= 0) return 0;
-    std::memcpy(buf, f->data->data() + f->pos, size_t(n));
-    f->pos += n;
-    return n;
+    if (bytes == 0 || uint64_t(f->pos) >= f->data->size) return 0;
+    if (!f->data->read(uint64_t(f->pos), size_t(bytes), f->chunk) ||
+        f->chunk.size() > size_t(bytes))
+        return -1;
+    std::memcpy(buf, f->chunk.data(), f->chunk.size());
+    f->pos += off_t(f->chunk.size());
+    return int(f->chunk.size());
 }
 
 int Write(mspack_file*, void*, int) {
@@ -51,9 +53,9 @@ int Seek(mspack_file* file, off_t offset, int mode) {
     auto* f = reinterpret_cast<MemFile*>(file);
     off_t base = mode == MSPACK_SYS_SEEK_START ? 0
                  : mode == MSPACK_SYS_SEEK_CUR ? f->pos
-                                               : off_t(f->data->size());
+                                               : off_t(f->data->size);
     off_t to = base + offset;
-    if (to < 0 || to > off_t(f->data->size())) return -1;
+    if (to < 0 || to > off_t(f->data->size)) return -1;
     f->pos = to;
     return 0;
 }
@@ -74,7 +76,7 @@ void Copy(void* src, void* dst, size_t bytes) {
 
 } // namespace
 
-bool ListCab(const std::string& data, std::vector<ArchiveEntry>& out) {
+bool ListCab(const ArchiveSource& data, std::vector<ArchiveEntry>& out) {
     out.clear();
     MemSystem ms{{Open, Close, Read, Write, Seek, Tell, Message, Alloc, Free, Copy, nullptr},
                  &data};

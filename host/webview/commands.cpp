@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <poll.h>
 
 #include "budget.h"
@@ -245,7 +246,11 @@ bool CommandRunner::Step() {
     ++s_->line;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (realTime) CatchUp();
-    Execute(AnsiFromUtf8(line));
+    try {
+        Execute(AnsiFromUtf8(line));
+    } catch (const std::bad_alloc&) {
+        s_->Bad("out of memory"); // what the command asked for was more than the host holds
+    }
     if (realTime) CatchUp();
     s_->out.flush();
     return true;

@@ -246,7 +246,9 @@ class ElementObj : public vbs::Object {
             if (a.empty() || a.find_first_of(" \t\r\n\f\"'<>/=`&") != std::string::npos ||
                 std::any_of(a.begin(), a.end(), [](char c) { return (unsigned char)c < 32; }))
                 throw ScriptError(5);
-            n.SetAttr(a, args[1].toString());
+            std::string value = args[1].toString();
+            vbs::ChargeCall(a.size() + value.size());
+            n.SetAttr(a, value);
             p_.Touch();
             return Value();
         }
@@ -308,6 +310,7 @@ class ElementObj : public vbs::Object {
     void Let(std::string_view name, Args args, const Value& v) override {
         Node& n = *n_;
         p_.Touch();
+        vbs::ChargeCall(v.isString() ? v.str().size() : 16); // whatever is set is kept
         if (Control* c = p_.ControlOf(&n)) {
             if (!SameName(name, "id") && !SameName(name, "className") && !SameName(name, "title") &&
                 !SameName(name, "innerHTML"))
@@ -318,7 +321,9 @@ class ElementObj : public vbs::Object {
         if (SameName(name, "title")) return n.SetAttr("title", v.toString());
         if (SameName(name, "innerHTML")) {
             if (IsVoidTag(n.tag)) throw ScriptError(kInvalidArgument, "Invalid argument.");
-            SetInnerHtml(n, v.toString());
+            std::string html = v.toString();
+            vbs::ChargeCall(html.size() * 3); // the nodes it becomes
+            SetInnerHtml(n, html);
             return;
         }
         if (SameName(name, "innerText")) return SetInnerText(n, v.toString());
@@ -399,6 +404,7 @@ class ElementObj : public vbs::Object {
         Node* parent = n_->parent;
         if (!parent) throw ScriptError(kInvalidArgument, "Invalid argument.");
         auto holder = MakeElement(parent->IsElement() ? parent->tag : "DIV");
+        vbs::ChargeCall(html.size() * 4);
         SetInnerHtml(*holder, html, parent);
         auto& kids = parent->children;
         auto pos =
@@ -407,21 +413,27 @@ class ElementObj : public vbs::Object {
         size_t at = size_t(pos - kids.begin());
         kids.erase(kids.begin() + long(at));
         n_->parent = nullptr;
+        n_->SelectorsChanged();
         for (auto& c : holder->children) {
             c->parent = parent;
+            c->SelectorsChanged();
             kids.insert(kids.begin() + long(at++), c);
         }
         holder->children.clear();
     }
     void InsertAdjacent(const std::string& where, const std::string& html) {
         auto holder = MakeElement(n_->tag);
+        vbs::ChargeCall(html.size() * 4);
         SetInnerHtml(*holder, html, n_.get());
         std::vector<std::shared_ptr<Node>> nodes = holder->children;
         holder->children.clear();
         Node* parent = n_->parent;
         if (EqualNoCase(where, "beforeEnd") || EqualNoCase(where, "afterBegin")) {
             auto at = EqualNoCase(where, "afterBegin") ? n_->children.begin() : n_->children.end();
-            for (auto& c : nodes) c->parent = n_.get();
+            for (auto& c : nodes) {
+                c->parent = n_.get();
+                c->SelectorsChanged();
+            }
             n_->children.insert(at, nodes.begin(), nodes.end());
         } else if (parent &&
                    (EqualNoCase(where, "beforeBegin") || EqualNoCase(where, "afterEnd"))) {
@@ -429,7 +441,10 @@ class ElementObj : public vbs::Object {
             auto pos = std::find_if(kids.begin(), kids.end(),
                                     [&](auto& c) { return c.get() == n_.get(); });
             if (EqualNoCase(where, "afterEnd")) ++pos;
-            for (auto& c : nodes) c->parent = parent;
+            for (auto& c : nodes) {
+                c->parent = parent;
+                c->SelectorsChanged();
+            }
             kids.insert(pos, nodes.begin(), nodes.end());
         } else {
             throw ScriptError(kInvalidArgument, "Invalid argument.");

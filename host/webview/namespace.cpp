@@ -227,10 +227,29 @@ ShellItem Namespace::FileItem(const std::string& dir, const FileEntry& e) {
 
 bool Namespace::OpenArchive(const std::string& file, const std::string& inner, ShellFolder& f,
                             int* error) {
-    std::string data;
     std::vector<ArchiveEntry> entries;
-    bool ok =
-        p_.ReadFile(file, data) && (IsZip(file) ? ListZip(data, entries) : ListCab(data, entries));
+    FileEntry fe;
+    ArchiveSource src;
+    // Reads go by blocks, the last one kept: archives read many small headers in a row.
+    const uint64_t kBlock = 1 << 16;
+    std::string block;
+    uint64_t blockAt = UINT64_MAX;
+    src.read = [&](uint64_t offset, size_t size, std::string& out) {
+        uint64_t at = offset / kBlock * kBlock;
+        if (offset + size > at + kBlock) return p_.ReadPart(file, offset, size, out);
+        if (at != blockAt) {
+            if (!p_.ReadPart(file, at, size_t(kBlock), block)) return false;
+            blockAt = at;
+        }
+        size_t from = size_t(offset - at);
+        out = from < block.size() ? block.substr(from, size) : std::string();
+        return true;
+    };
+    bool ok = p_.Stat(file, fe) && !fe.IsDir();
+    if (ok) {
+        src.size = fe.size;
+        ok = IsZip(file) ? ListZip(src, entries) : ListCab(src, entries);
+    }
     if (!ok) {
         if (error) *error = 70;
         return false;

@@ -40,7 +40,7 @@ Page::Page(Window& w, std::unique_ptr<Document> d, bool tmpl)
     vbs::Limits limits;
     limits.maxSteps = 50'000'000;
     limits.maxMemory = 64u << 20;
-    limits.maxAllocated = 512u << 20;
+    limits.maxAllocated = w.options().scriptBytes;
     limits.deadline = ActionDeadline();
     engine.SetLimits(limits);
     w.platform().RegisterObjects(factory, w.ui());

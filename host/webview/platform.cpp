@@ -144,6 +144,13 @@ void MemoryPlatform::SetShortcut(const std::string& path, const std::string& tar
     items_[Key(path)].target = target;
 }
 
+bool Platform::ReadPart(const std::string& path, uint64_t offset, size_t size, std::string& data) {
+    std::string all;
+    if (!ReadFile(path, all)) return false;
+    data = offset < all.size() ? all.substr(size_t(offset), size) : std::string();
+    return true;
+}
+
 bool MemoryPlatform::ReadFile(const std::string& path, std::string& data) {
     auto it = items_.find(Key(path));
     if (it == items_.end() || it->second.entry.IsDir()) return false;

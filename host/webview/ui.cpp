@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "vbs/engine.h"
 #include "webview/text.h"
 
 namespace webview {
@@ -61,6 +62,7 @@ int HostUI::Show(std::string_view kind, std::string_view text, int style, std::s
     } else {
         r.answer = offered[def];
     }
+    vbs::ChargeCall(sizeof r + r.text.size() + r.title.size()); // kept for the record
     boxes_.push_back(r);
     return r.answer;
 }
@@ -81,6 +83,7 @@ std::string HostUI::Input(std::string_view prompt, std::string_view title, std::
         result.clear();
         r.answer = kCancel;
     }
+    vbs::ChargeCall(sizeof r + r.text.size() + r.title.size());
     boxes_.push_back(r);
     return result;
 }

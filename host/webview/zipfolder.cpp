@@ -1,7 +1,9 @@
-// Zip files ("Compressed Folder") listed through libzip, straight from the file's bytes.
+// Zip files ("Compressed Folder") listed through libzip, reading the file piece by piece.
 #include <zip.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 
 #include "webview/archive.h"
@@ -46,11 +48,86 @@ double OleFromDos(uint16_t date, uint16_t time) {
     return OleFromParts(y, mo, d, time >> 11, (time >> 5) & 63, (time & 31) * 2);
 }
 
-bool ListZip(const std::string& data, std::vector<ArchiveEntry>& out) {
+ArchiveSource SourceOf(const std::string& data) {
+    ArchiveSource s;
+    s.size = data.size();
+    s.read = [&data](uint64_t offset, size_t size, std::string& out) {
+        out = offset < data.size() ? data.substr(size_t(offset), size) : std::string();
+        return true;
+    };
+    return s;
+}
+
+namespace {
+
+// libzip reads through one callback; ours serves the source from a position of its own.
+struct ZipReader {
+    const ArchiveSource* src;
+    uint64_t pos = 0;
+    zip_error_t error;
+    std::string chunk;
+};
+
+zip_int64_t ZipCallback(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    auto* r = static_cast<ZipReader*>(state);
+    switch (cmd) {
+    case ZIP_SOURCE_OPEN:
+        r->pos = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        size_t want = size_t(std::min<zip_uint64_t>(len, 1u << 20));
+        if (!r->src->read(r->pos, want, r->chunk) || r->chunk.size() > want) {
+            zip_error_set(&r->error, ZIP_ER_READ, 0);
+            return -1;
+        }
+        std::memcpy(data, r->chunk.data(), r->chunk.size());
+        r->pos += r->chunk.size();
+        return zip_int64_t(r->chunk.size());
+    }
+    case ZIP_SOURCE_CLOSE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->size = r->src->size;
+        st->valid |= ZIP_STAT_SIZE;
+        return sizeof(*st);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&r->error, data, len);
+    case ZIP_SOURCE_FREE:
+        return 0;
+    case ZIP_SOURCE_SEEK: {
+        zip_int64_t to = zip_source_seek_compute_offset(r->pos, r->src->size, data, len, &r->error);
+        if (to < 0) return -1;
+        r->pos = zip_uint64_t(to);
+        return 0;
+    }
+    case ZIP_SOURCE_TELL:
+        return zip_int64_t(r->pos);
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(
+            ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR,
+            ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS, -1);
+    default:
+        zip_error_set(&r->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+} // namespace
+
+bool ListZip(const ArchiveSource& source, std::vector<ArchiveEntry>& out) {
     out.clear();
     zip_error_t err;
     zip_error_init(&err);
-    zip_source_t* src = zip_source_buffer_create(data.data(), data.size(), 0, &err);
+    ZipReader reader{&source, 0, {}, {}};
+    zip_error_init(&reader.error);
+    struct Fini {
+        zip_error_t* e;
+        ~Fini() { zip_error_fini(e); }
+    } fini{&reader.error};
+    zip_source_t* src = zip_source_function_create(ZipCallback, &reader, &err);
     if (!src) return false;
     zip_t* z = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &err);
     if (!z) {

@@ -1,5 +1,6 @@
 // A hostile drive: hard links to files outside the machine, and named pipes where the host
 // expects files. Nothing outside may change, and nothing may block.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,6 +88,25 @@ TEST_F(HostileDrive, PipesAreRefusedWithoutBlocking) {
             return refused;
         },
         20, 2048);
+    EXPECT_EQ(o, Outcome::Passed) << Name(o);
+}
+
+TEST_F(HostileDrive, HugeArchivesAreReadInPieces) {
+    // 3 GB of nothing but a hole: not a zip, and far more than the host may hold.
+    for (const char* name : {"/huge.zip", "/huge.cab"}) {
+        int fd = ::open((drive + name).c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, off_t(3) << 30), 0);
+        ::close(fd);
+    }
+    Outcome o = RunBounded(
+        [&] {
+            webview::MachinePlatform p(m);
+            webview::HostUI ui;
+            webview::Window w(p, ui);
+            return !w.Open("C:\\huge.zip") && !w.Open("C:\\huge.cab");
+        },
+        20, 1024);
     EXPECT_EQ(o, Outcome::Passed) << Name(o);
 }
 

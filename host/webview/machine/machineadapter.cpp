@@ -5,6 +5,7 @@
 
 #include <machine/machine.h>
 #include <objects/objects.h>
+#include <vbs/engine.h>
 
 #include <cstdio>
 #include <machine/shelllink.h>
@@ -38,6 +39,18 @@ FileEntry EntryOf(machine::FileSystem& fs, const machine::FileInfo& i) {
 bool MachinePlatform::ReadFile(const std::string& path, std::string& data) {
     try {
         data = m_->files().ReadFile(path);
+        return true;
+    } catch (const machine::Error&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false; // a file too big to hold
+    }
+}
+
+bool MachinePlatform::ReadPart(const std::string& path, uint64_t offset, size_t size,
+                               std::string& data) {
+    try {
+        data = m_->files().ReadPart(path, offset, size);
         return true;
     } catch (const machine::Error&) {
         return false;
@@ -132,6 +145,7 @@ class DesktopBridge : public machine::ShellUi {
     DesktopBridge(HostUI& ui, std::shared_ptr<std::vector<std::string>> runs)
         : ui_(ui), runs_(std::move(runs)) {}
     int Run(const std::string& command, int windowStyle, bool wait) override {
+        vbs::ChargeCall(command.size() + 32); // the record of it is kept
         runs_->push_back("run " + std::to_string(windowStyle) + (wait ? " True \"" : " False \"") +
                          command + "\"");
         return 0;

@@ -86,6 +86,8 @@ class FileSystem {
     void CopyFolder(std::string_view from, std::string_view to, bool overwrite);
 
     std::string ReadFile(std::string_view path) const;
+    // Up to size bytes from offset (fewer at the end of the file).
+    std::string ReadPart(std::string_view path, uint64_t offset, size_t size) const;
     // Creates or replaces (or appends to) a file; 70 if it is read-only. New files get the
     // archive attribute.
     void WriteFile(std::string_view path, std::string_view data, bool append = false);

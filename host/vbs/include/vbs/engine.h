@@ -77,6 +77,11 @@ struct Limits {
     const std::chrono::steady_clock::time_point* deadline = nullptr;
 };
 
+// Host objects call this for what they keep on a script's behalf (texts shown, attributes,
+// markup, records): it counts against Limits::maxAllocated of the call under way on this
+// thread, raising error 7 past it. Outside any call it does nothing.
+void ChargeCall(size_t bytes);
+
 class Engine {
   public:
     explicit Engine(Host* host = nullptr);

@@ -47,6 +47,9 @@ class Platform {
   public:
     virtual ~Platform();
     virtual bool ReadFile(const std::string& path, std::string& data) = 0;
+    // Up to size bytes of a file from offset (fewer at its end), for files too big to read
+    // whole. The default reads the file whole.
+    virtual bool ReadPart(const std::string& path, uint64_t offset, size_t size, std::string& data);
     virtual bool Stat(const std::string& path, FileEntry& out) = 0;
     virtual bool List(const std::string& dir, std::vector<FileEntry>& out) = 0;
     // A string (or number as decimal text) value; path "ROOT\key\value", "ROOT\key\" for the

@@ -31,6 +31,9 @@ struct WindowOptions {
     // Wall time that page script may take over one action of the user, all its calls,
     // timers and dialogs together; past it every statement ends with error 28.
     int64_t actionMillis = 20000;
+    // Bytes that one call of page script may have stored, by the engine and by the host on its
+    // behalf (texts shown, attributes, markup, records): past it error 7.
+    size_t scriptBytes = size_t(512) << 20;
 };
 
 struct ScriptErrorRecord {

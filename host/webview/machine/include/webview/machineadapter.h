@@ -18,6 +18,8 @@ class MachinePlatform : public Platform {
     machine::Machine& machine() { return *m_; }
 
     bool ReadFile(const std::string& path, std::string& data) override;
+    bool ReadPart(const std::string& path, uint64_t offset, size_t size,
+                  std::string& data) override;
     bool Stat(const std::string& path, FileEntry& out) override;
     bool List(const std::string& dir, std::vector<FileEntry>& out) override;
     bool RegRead(const std::string& path, std::string& out) override;
