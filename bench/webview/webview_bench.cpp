@@ -17,8 +17,8 @@ namespace {
 const char* kIni = "[ExtShellFolderViews]\r\nDefault={5984FFE0-28D4-11CF-AE66-08002B2E1262}\r\n"
                    "[{5984FFE0-28D4-11CF-AE66-08002B2E1262}]\r\nPersistMoniker=file://view.htt\r\n";
 
-// A page of about 75 KB: a style sheet, a script block and a body of spans and paragraphs.
-std::string BigPage() {
+// A page of about `kb` KB: a style sheet, a script block and a body of spans and paragraphs.
+std::string BigPage(size_t kb = 75) {
     std::string p = "<html><head><title>Big</title><style>\r\n";
     for (int i = 0; i < 120; ++i)
         p += "#spn" + std::to_string(i) + " { padding: 0px 0px 5px 5px; display:block }\r\n";
@@ -26,9 +26,13 @@ std::string BigPage() {
     for (int i = 0; i < 60; ++i)
         p += "Sub Routine" + std::to_string(i) + "()\r\n  Dim s\r\n  s = \"text " +
              std::to_string(i) + "\"\r\n  gTotal = gTotal + Len(s)\r\nEnd Sub\r\n";
-    p += "Sub Init()\r\n  spn1.innerHTML = \"<b>loaded</b>\"\r\nEnd Sub\r\n</script></head>"
-         "<body onload=Init><div id=divBanner>\r\n";
-    for (int i = 0; p.size() < 75 * 1024; ++i)
+    p +=
+        "Sub Init()\r\n  spn1.innerHTML = \"<b>loaded</b>\"\r\nEnd Sub\r\n"
+        "Sub aChange_onclick()\r\n  gTotal = gTotal + 1\r\n  spnChanged.innerText = \"changed \" & "
+        "gTotal\r\nEnd Sub\r\n</script></head>"
+        "<body onload=Init><a id=aChange>change</a><div id=divBanner>"
+        "<span id=spnChanged>x</span>\r\n";
+    for (int i = 0; p.size() < kb * 1024; ++i)
         p += "<span id=spn" + std::to_string(i % 200) + " title=\"tip " + std::to_string(i) +
              "\">Item <b>" + std::to_string(i) +
              "</b> with some words of text</span><p>"
@@ -77,6 +81,26 @@ void LayoutPage(benchmark::State& state) {
     }
 }
 BENCHMARK(LayoutPage)->Unit(benchmark::kMillisecond);
+
+// One DOM change (a span's text, as the details panel writes it, from a click's handler) and
+// one measure of a pane,
+// on a loaded page of 150 KB: the cost a page pays each time it sizes itself after a change.
+void ChangeAndMeasure(benchmark::State& state) {
+    MemoryPlatform m;
+    m.AddDir("C:\\Big", kReadOnly);
+    m.AddFile("C:\\Big\\desktop.ini", kIni);
+    m.AddFile("C:\\Big\\view.htt", BigPage(150));
+    HostUI ui;
+    Window w(m, ui);
+    w.Open("C:\\Big");
+    Node* pane = w.Find("divBanner");
+    std::string error;
+    for (auto _ : state) {
+        w.Fire("aChange", "click", error);
+        benchmark::DoNotOptimize(w.Measure(pane));
+    }
+}
+BENCHMARK(ChangeAndMeasure)->Unit(benchmark::kMillisecond);
 
 void SelectionChange(benchmark::State& state) {
     MemoryPlatform m;

@@ -253,6 +253,11 @@ void ParseRegFile(std::string_view text, const std::string& source,
     ParsePiece(text, source, 0, true, sink);
 }
 
+void ParseRegFragment(std::string_view text, const std::string& source,
+                      const std::function<void(RegOp&)>& sink) {
+    ParsePiece(text, source, 0, false, sink);
+}
+
 bool ReadRegFile(const std::string& path, const std::function<void(RegOp&)>& sink) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;

@@ -1,6 +1,6 @@
 // The registry: keys in memory, loaded from the machine's REGEDIT4 file and its journal. Every
 // write locks the file, catches up with what other processes changed, applies the change and
-// adds it to the journal; once the journal outgrows the file, the file is written whole anew
+// adds it to the journal; once the journal grows big, the file is written whole anew
 // (and replaces the old one by rename) with an empty journal beside it. So no write is lost,
 // no reader sees a torn file, and a write costs what it changes.
 #include "machine/registry.h"
@@ -291,6 +291,11 @@ class Applier {
 
 } // namespace
 
+// The journal is folded once it outgrows an eighth of the file (or 16 KB), so that reading
+// both costs little more than reading the file, while on average a write pays for folding
+// eight bytes for each byte it adds, whatever the size of the registry.
+const uint64_t kJournalMin = 16384;
+
 struct Registry::Impl {
     std::recursive_mutex mu; // one machine may serve several script threads
     std::string file, lockFile, journalFile;
@@ -298,12 +303,10 @@ struct Registry::Impl {
     std::unique_ptr<Tree> tree = std::make_unique<Tree>();
     FileStamp stamp; // of the file as read
     bool loaded = false;
-    Journal::Apply applyJournal = [this](const std::string& text) { Apply(text, journalFile); };
-
-    void Apply(const std::string& text, const std::string& source) {
+    Journal::Apply applyJournal = [this](std::string_view fragment) {
         Applier apply(*tree);
-        ParseRegFile(text, source, [&](RegOp& op) { apply(op); });
-    }
+        ParseRegFragment(fragment, journalFile, [&](RegOp& op) { apply(op); });
+    };
 
     // Catches up with the file and its journal. The file is only ever replaced by rename and
     // the journal only added to (or replaced), so what was read stays true until they change.
@@ -365,7 +368,7 @@ struct Registry::Impl {
             loaded = false; // memory is ahead of the files now: read them again next time
             throw;
         }
-        if (journal->size() > stamp.size) {
+        if (journal->size() > std::max<uint64_t>(stamp.size / 8, kJournalMin)) {
             try {
                 Fold();
             } catch (const Error&) {

@@ -77,6 +77,9 @@ struct RegOp {
 // Error(BadRegistry) naming sourceName and the line.
 void ParseRegFile(std::string_view text, const std::string& sourceName,
                   const std::function<void(RegOp&)>& sink);
+// The same for REGEDIT4 lines without the REGEDIT4 line.
+void ParseRegFragment(std::string_view text, const std::string& sourceName,
+                      const std::function<void(RegOp&)>& sink);
 // The same for a file, read piece by piece so that a big one is never held whole. False when
 // it cannot be read.
 bool ReadRegFile(const std::string& path, const std::function<void(RegOp&)>& sink);

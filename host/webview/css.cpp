@@ -1,6 +1,7 @@
 // Style declarations, style sheets, selectors and the cascade.
 #include "webview/css.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "webview/dom.h"
@@ -257,13 +258,18 @@ std::string Longhand(std::string_view sh, std::string_view value, std::string_vi
     return {};
 }
 
-struct Matched {
+} // namespace
+
+// A rule that matches an element: its declarations and the weight of its best selector.
+struct MatchedRule {
     int weight;
     const Declarations* decls;
 };
 
-std::vector<Matched> Match(const Node& n, const std::vector<StyleSheet>& sheets) {
-    std::vector<Matched> out;
+namespace {
+
+std::vector<MatchedRule> Match(const Node& n, const std::vector<StyleSheet>& sheets) {
+    std::vector<MatchedRule> out;
     for (auto& sheet : sheets)
         for (auto& rule : sheet.Rules()) {
             int best = -1;
@@ -274,35 +280,103 @@ std::vector<Matched> Match(const Node& n, const std::vector<StyleSheet>& sheets)
     return out;
 }
 
-// While a layout runs, the document does not change: the rules that match each element are
-// found once instead of once per property.
-thread_local StyleCache* activeCache = nullptr;
+// The highest stamp of an element and its ancestors: it grows whenever one of them changes
+// in a way that can change which rules match.
+uint64_t ChainStamp(const Node& n) {
+    uint64_t top = 0;
+    for (const Node* cur = &n; cur; cur = cur->parent) top = std::max(top, cur->stamp);
+    return top;
+}
 
-std::string Declared(const Node& n, std::string_view p, const std::vector<StyleSheet>& sheets) {
-    std::string sh = ShorthandOf(p);
-    Winner w;
-    size_t order = 0;
-    std::vector<Matched> local;
-    const std::vector<Matched>* matched = nullptr;
-    if (activeCache && activeCache->sheets == &sheets) {
-        auto& slot = activeCache->matched[&n];
-        if (!slot) slot = std::make_shared<std::vector<Matched>>(Match(n, sheets));
-        matched = static_cast<const std::vector<Matched>*>(slot.get());
-    } else {
-        local = Match(n, sheets);
-        matched = &local;
-    }
-    for (auto& m : *matched) Consider(w, *m.decls, p, sh, 0, m.weight, order);
-    Consider(w, n.style, p, sh, 1, 0, order);
-    if (w.from.empty()) return {};
-    if (w.from == p) return w.value;
-    return Longhand(sh, w.value, p);
+uint64_t SheetsVersion(const std::vector<StyleSheet>& sheets) {
+    uint64_t top = 0;
+    for (auto& s : sheets) top = std::max(top, s.version);
+    return top;
 }
 
 } // namespace
 
+struct StyleMemo {
+    const StyleSheet* sheets = nullptr;
+    size_t sheetCount = 0;
+    uint64_t sheetsVersion = 0, chain = 0, inlineVersion = 0;
+    std::vector<MatchedRule> rules;
+    std::vector<std::pair<std::string, std::string>> values; // property: declared value
+    std::vector<std::string> names; // the properties its rules and inline style declare
+    bool borders = false;           // whether one of them is a border's
+
+    // Whether a declared property can give p: p itself or a shorthand of it ("padding").
+    bool Declares(std::string_view p) const {
+        for (auto& n : names)
+            if (p.size() >= n.size() && p.compare(0, n.size(), n) == 0 &&
+                (p.size() == n.size() || p[n.size()] == '-'))
+                return true;
+        return false;
+    }
+};
+
+namespace {
+
+// The element's memo, made afresh when what it was made from has changed.
+StyleMemo& MemoOf(const Node& n, const std::vector<StyleSheet>& sheets) {
+    uint64_t chain = ChainStamp(n), version = SheetsVersion(sheets);
+    auto& memo = n.styleMemo;
+    if (!memo || memo->sheets != sheets.data() || memo->sheetCount != sheets.size() ||
+        memo->sheetsVersion != version || memo->chain != chain) {
+        if (!memo) memo = std::make_shared<StyleMemo>();
+        memo->sheets = sheets.data();
+        memo->sheetCount = sheets.size();
+        memo->sheetsVersion = version;
+        memo->chain = chain;
+        memo->rules = Match(n, sheets);
+        memo->inlineVersion = ~n.style.version; // the values and borders are looked up anew
+    }
+    if (memo->inlineVersion != n.style.version) {
+        memo->inlineVersion = n.style.version;
+        memo->values.clear();
+        memo->names.clear();
+        auto add = [&](const Declarations& d) {
+            for (auto& item : d.Items())
+                if (std::find(memo->names.begin(), memo->names.end(), item.first) ==
+                    memo->names.end())
+                    memo->names.push_back(item.first);
+        };
+        add(n.style);
+        for (auto& m : memo->rules) add(*m.decls);
+        memo->borders = memo->Declares("border") ||
+                        std::any_of(memo->names.begin(), memo->names.end(),
+                                    [](auto& name) { return name.rfind("border-", 0) == 0; });
+    }
+    return *memo;
+}
+
+std::string Declared(const Node& n, std::string_view p, const std::vector<StyleSheet>& sheets) {
+    StyleMemo& memo = MemoOf(n, sheets);
+    if (!memo.Declares(p)) return {};
+    for (auto& [name, value] : memo.values)
+        if (name == p) return value;
+    std::string sh = ShorthandOf(p);
+    Winner w;
+    size_t order = 0;
+    for (auto& m : memo.rules) Consider(w, *m.decls, p, sh, 0, m.weight, order);
+    Consider(w, n.style, p, sh, 1, 0, order);
+    std::string v = w.from.empty() ? std::string()
+                    : w.from == p  ? w.value
+                                   : Longhand(sh, w.value, p);
+    memo.values.emplace_back(std::string(p), v);
+    return v;
+}
+
+} // namespace
+
+uint64_t NextStyleStamp() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
 void Declarations::Parse(std::string_view text) {
     items_.clear();
+    version = NextStyleStamp();
     for (auto& part : SplitTop(StripComments(text), ';')) {
         size_t colon = part.find(':');
         if (colon == std::string::npos) continue;
@@ -326,6 +400,7 @@ bool Declarations::Has(std::string_view name) const {
 }
 
 void Declarations::Set(std::string_view name, std::string_view value) {
+    version = NextStyleStamp();
     std::string n = Lower(name);
     for (auto it = items_.begin(); it != items_.end(); ++it)
         if (it->first == n) {
@@ -408,29 +483,39 @@ bool StyleSheet::AddRule(std::string_view selector, std::string_view declaration
     if (!ParseSelectorList(r.selectorText, r.selectors)) return false;
     r.decls.Parse(declarations);
     rules_.push_back(std::move(r));
+    version = NextStyleStamp();
     return true;
 }
 
-StyleCache::StyleCache(const std::vector<StyleSheet>& s) : sheets(&s), previous_(activeCache) {
-    activeCache = this;
+namespace {
+
+// The property's name in lower case; most callers give it so already.
+std::string_view LowerName(std::string_view property, std::string& buffer) {
+    for (char c : property)
+        if (c >= 'A' && c <= 'Z') return buffer = Lower(property);
+    return property;
 }
 
-StyleCache::~StyleCache() {
-    activeCache = previous_;
+} // namespace
+
+bool SetsBorder(const Node& n, const std::vector<StyleSheet>& sheets) {
+    return MemoOf(n, sheets).borders;
 }
 
 std::string DeclaredValue(const Node& n, std::string_view property,
                           const std::vector<StyleSheet>& sheets) {
-    return Declared(n, Lower(property), sheets);
+    std::string buffer;
+    return Declared(n, LowerName(property, buffer), sheets);
 }
 
 std::string ComputedValue(const Node& n, std::string_view property,
                           const std::vector<StyleSheet>& sheets) {
-    std::string p = Lower(property);
+    std::string buffer;
+    std::string_view p = LowerName(property, buffer);
     const Node* cur = &n;
     while (cur && cur->IsElement()) {
         std::string v = Declared(*cur, p, sheets);
-        if (!v.empty() && Lower(v) != "inherit") return v;
+        if (!v.empty() && !EqualNoCase(v, "inherit")) return v;
         if (!Inherited(p)) return {};
         cur = cur->parent;
     }

@@ -30,6 +30,7 @@ void Node::SetAttr(std::string_view name, std::string_view v) {
         if (!HasAttr("style")) attrs.emplace_back("style", "");
         return;
     }
+    if (EqualNoCase(name, "id") || EqualNoCase(name, "class")) SelectorsChanged();
     for (auto& a : attrs)
         if (EqualNoCase(a.first, name)) {
             a.second = std::string(v);
@@ -39,6 +40,7 @@ void Node::SetAttr(std::string_view name, std::string_view v) {
 }
 
 void Node::RemoveAttr(std::string_view name) {
+    if (EqualNoCase(name, "id") || EqualNoCase(name, "class")) SelectorsChanged();
     attrs.erase(std::remove_if(attrs.begin(), attrs.end(),
                                [&](auto& a) { return EqualNoCase(a.first, name); }),
                 attrs.end());
@@ -46,6 +48,7 @@ void Node::RemoveAttr(std::string_view name) {
 
 Node* Node::Append(std::shared_ptr<Node> child) {
     child->parent = this;
+    child->SelectorsChanged();
     children.push_back(std::move(child));
     return children.back().get();
 }
@@ -54,13 +57,17 @@ void Node::Remove(Node* child) {
     for (auto it = children.begin(); it != children.end(); ++it)
         if (it->get() == child) {
             child->parent = nullptr;
+            child->SelectorsChanged();
             children.erase(it);
             return;
         }
 }
 
 void Node::RemoveChildren() {
-    for (auto& c : children) c->parent = nullptr;
+    for (auto& c : children) {
+        c->parent = nullptr;
+        c->SelectorsChanged();
+    }
     children.clear();
 }
 

@@ -413,8 +413,10 @@ class ElementObj : public vbs::Object {
         size_t at = size_t(pos - kids.begin());
         kids.erase(kids.begin() + long(at));
         n_->parent = nullptr;
+        n_->SelectorsChanged();
         for (auto& c : holder->children) {
             c->parent = parent;
+            c->SelectorsChanged();
             kids.insert(kids.begin() + long(at++), c);
         }
         holder->children.clear();
@@ -428,7 +430,10 @@ class ElementObj : public vbs::Object {
         Node* parent = n_->parent;
         if (EqualNoCase(where, "beforeEnd") || EqualNoCase(where, "afterBegin")) {
             auto at = EqualNoCase(where, "afterBegin") ? n_->children.begin() : n_->children.end();
-            for (auto& c : nodes) c->parent = n_.get();
+            for (auto& c : nodes) {
+                c->parent = n_.get();
+                c->SelectorsChanged();
+            }
             n_->children.insert(at, nodes.begin(), nodes.end());
         } else if (parent &&
                    (EqualNoCase(where, "beforeBegin") || EqualNoCase(where, "afterEnd"))) {
@@ -436,7 +441,10 @@ class ElementObj : public vbs::Object {
             auto pos = std::find_if(kids.begin(), kids.end(),
                                     [&](auto& c) { return c.get() == n_.get(); });
             if (EqualNoCase(where, "afterEnd")) ++pos;
-            for (auto& c : nodes) c->parent = parent;
+            for (auto& c : nodes) {
+                c->parent = parent;
+                c->SelectorsChanged();
+            }
             kids.insert(pos, nodes.begin(), nodes.end());
         } else {
             throw ScriptError(kInvalidArgument, "Invalid argument.");

@@ -20,16 +20,19 @@ bool IsReplaced(const std::string& t) {
 }
 
 std::string DefaultDisplay(const std::string& t) {
-    static const char* const kBlocks[] = {
-        "HTML", "BODY",    "DIV",   "P",   "H1",    "H2",    "H3",         "H4",     "H5", "H6",
-        "UL",   "OL",      "LI",    "PRE", "FORM",  "HR",    "BLOCKQUOTE", "CENTER", "DL", "DT",
-        "DD",   "ADDRESS", "TABLE", "TR",  "TBODY", "THEAD", "TFOOT",      "TD",     "TH"};
-    for (auto* b : kBlocks)
-        if (t == b) return "block";
-    if (t == "HEAD" || t == "SCRIPT" || t == "STYLE" || t == "TITLE" || t == "META" ||
-        t == "LINK" || t == "PARAM")
-        return "none";
-    return "inline";
+    static const std::unordered_map<std::string, const char*> kDisplays = [] {
+        std::unordered_map<std::string, const char*> m;
+        for (const char* b : {"HTML",       "BODY",   "DIV",   "P",  "H1", "H2",      "H3",    "H4",
+                              "H5",         "H6",     "UL",    "OL", "LI", "PRE",     "FORM",  "HR",
+                              "BLOCKQUOTE", "CENTER", "DL",    "DT", "DD", "ADDRESS", "TABLE", "TR",
+                              "TBODY",      "THEAD",  "TFOOT", "TD", "TH"})
+            m[b] = "block";
+        for (const char* n : {"HEAD", "SCRIPT", "STYLE", "TITLE", "META", "LINK", "PARAM"})
+            m[n] = "none";
+        return m;
+    }();
+    auto it = kDisplays.find(t);
+    return it == kDisplays.end() ? "inline" : it->second;
 }
 
 struct Ctx {
@@ -113,6 +116,7 @@ double Side(const Node& n, const Ctx& c, const char* prop, double base, double f
 }
 
 double BorderWidth(const Node& n, const Ctx& c, const char* side) {
+    if (!SetsBorder(n, c.sheets)) return 0;
     std::string style = Lower(DeclaredValue(n, "border", c.sheets) +
                               DeclaredValue(n, std::string("border-") + side, c.sheets));
     if (style.empty() || style.find("none") != std::string::npos) {
@@ -173,9 +177,10 @@ double BlockLayout(const Node& n, Ctx& c, double x, double y, double avail, doub
 // containerH: the height that percentages of the content resolve against (0: none given).
 void InlineContent(const Node& n, Ctx& c, Lines& lines, double font, double x, double y,
                    double avail, double containerH, bool pre) {
+    int bold = -1; // the element's weight, looked up at its first text
     for (auto& child : n.children) {
         if (child->kind == Node::Kind::Text) {
-            bool bold = Bold(n, c);
+            if (bold < 0) bold = Bold(n, c);
             double cw = font * (bold ? 0.6 : 0.55);
             double lh = std::ceil(font * 1.2);
             const std::string& t = child->text;
@@ -365,7 +370,6 @@ void Layout::Run(const Document& doc, int width, int height) {
     boxes_.clear();
     Node* body = doc.Body();
     if (!body) return;
-    StyleCache cache(doc.sheets);
     Ctx c{doc.sheets, boxes_, width, height};
     double font = 16;
     if (Node* html = doc.Html()) font = FontSize(*html, c, 16);

@@ -278,7 +278,7 @@ bool Window::Fire(const std::string& id, const std::string& event, std::string& 
     std::shared_ptr<Node> keep = n->shared_from_this();
     if (event == "hover" || event == "leave") {
         for (Node* cur = n; cur && cur->IsElement(); cur = cur->parent)
-            cur->hover = event == "hover";
+            cur->SetHover(event == "hover");
         page->FireEvent(n, event == "hover" ? "mouseover" : "mouseout");
     } else if (event == "click" || event == "dblclick") {
         page->MoveFocus(Focusable(*n) ? n : nullptr);

@@ -22,7 +22,7 @@ TEST(Css, CascadeOrderSpecificityAndInline) {
     EXPECT_EQ(ComputedValue(*x, "color", doc->sheets), "red"); // inline over every rule
     Node* a = doc->ById("a");
     EXPECT_EQ(ComputedValue(*a, "color", doc->sheets), "");
-    a->hover = true;
+    a->SetHover(true);
     EXPECT_EQ(ComputedValue(*a, "color", doc->sheets), "red");
     EXPECT_EQ(ComputedValue(*o, "display", doc->sheets), "");
 }
@@ -58,6 +58,33 @@ TEST(Css, DeclarationsAndCssText) {
     EXPECT_TRUE(sheet.AddRule("TABLE, P.pGoto", "color: red"));
     sheet.Parse("garbage { ; } } { color: red } P {");
     EXPECT_EQ(sheet.Rules().size(), 3u);
+}
+
+} // namespace
+
+namespace {
+
+// What an element remembers of the cascade goes when what it came from changes: an
+// ancestor's class, a move to another parent, the inline style, a rule added later.
+TEST(Css, RememberedMatchesFollowTheDocument) {
+    auto doc = ParseDocument("<style>.on SPAN { color: red } #b SPAN { color: blue }</style>"
+                             "<body><div id=a><span id=s>t</span></div><div id=b></div></body>");
+    Node* a = doc->ById("a");
+    Node* s = doc->ById("s");
+    EXPECT_EQ(ComputedValue(*s, "color", doc->sheets), "");
+    a->SetAttr("class", "on");
+    EXPECT_EQ(ComputedValue(*s, "color", doc->sheets), "red");
+    a->RemoveAttr("class");
+    EXPECT_EQ(ComputedValue(*s, "color", doc->sheets), "");
+    std::shared_ptr<Node> keep = s->shared_from_this();
+    a->Remove(s);
+    doc->ById("b")->Append(keep);
+    EXPECT_EQ(ComputedValue(*s, "color", doc->sheets), "blue");
+    s->style.Set("color", "green");
+    EXPECT_EQ(ComputedValue(*s, "color", doc->sheets), "green");
+    s->style.Set("color", "");
+    doc->sheets[0].AddRule("#B #S", "color: gray");
+    EXPECT_EQ(ComputedValue(*s, "color", doc->sheets), "gray");
 }
 
 } // namespace

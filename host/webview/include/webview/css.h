@@ -1,9 +1,9 @@
 // Style declarations, style sheets and the cascade, as far as the folder view pages use them.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,10 +22,15 @@ class Declarations {
     // As Internet Explorer gives style.cssText: "DISPLAY: none; COLOR: red".
     std::string CssText() const;
     const std::vector<std::pair<std::string, std::string>>& Items() const { return items_; }
+    uint64_t version = 0; // changes with every change of the list
 
   private:
     std::vector<std::pair<std::string, std::string>> items_;
 };
+
+// A number larger than any given before: the versions of style sheets, declarations and the
+// elements' selector state are drawn from it.
+uint64_t NextStyleStamp();
 
 // "backgroundColor" -> "background-color"; names a script uses for style properties.
 std::string CssName(std::string_view scriptName);
@@ -55,6 +60,7 @@ class StyleSheet {
     // addRule(selector, declarations); a bad selector adds nothing and returns false.
     bool AddRule(std::string_view selector, std::string_view declarations);
     const std::vector<Rule>& Rules() const { return rules_; }
+    uint64_t version = 0; // changes with every rule added
 
   private:
     std::vector<Rule> rules_;
@@ -62,24 +68,18 @@ class StyleSheet {
 
 bool ParseSelectorList(std::string_view text, std::vector<Selector>& out);
 
-// While one lives, the rules matching each element are remembered (the document must not
-// change meanwhile): the layout holds one for its run.
-class StyleCache {
-  public:
-    explicit StyleCache(const std::vector<StyleSheet>& sheets);
-    ~StyleCache();
-    StyleCache(const StyleCache&) = delete;
-    StyleCache& operator=(const StyleCache&) = delete;
-    const std::vector<StyleSheet>* sheets;
-    std::unordered_map<const Node*, std::shared_ptr<void>> matched;
-
-  private:
-    StyleCache* previous_;
-};
+// What an element keeps of the cascade from one look to the next (Node::styleMemo): the rules
+// that match it and the values already looked up, for as long as the sheets, the element and
+// its ancestors (id, class, hover, place in the tree) and its inline style stay as they were.
+// A change to the document thus costs only the elements it touches.
+struct StyleMemo;
 
 // The value that rules and the inline style give the element itself, no inheritance.
 std::string DeclaredValue(const Node& n, std::string_view property,
                           const std::vector<StyleSheet>& sheets);
+
+// Whether any rule or the inline style gives the element a border property.
+bool SetsBorder(const Node& n, const std::vector<StyleSheet>& sheets);
 
 // The value of a property for an element after the cascade: inline style over sheet rules,
 // higher specificity over lower, later rules over earlier ones; inherited properties come from

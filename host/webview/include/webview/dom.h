@@ -31,8 +31,18 @@ class Node : public std::enable_shared_from_this<Node> {
     bool hasValue = false;
     std::string value;
     bool checked = false;
-    bool hover = false;
-    int line = 0; // source line of the start tag
+    bool hover = false; // set through SetHover
+    int line = 0;       // source line of the start tag
+
+    // A change that can alter which style rules match this element and those inside it: its
+    // id, class, hover state or place in the tree.
+    void SelectorsChanged() { stamp = NextStyleStamp(); }
+    void SetHover(bool on) {
+        hover = on;
+        SelectorsChanged();
+    }
+    uint64_t stamp = 0;
+    mutable std::shared_ptr<StyleMemo> styleMemo;
 
     bool IsElement() const { return kind == Kind::Element; }
     bool Is(std::string_view upperTag) const { return IsElement() && tag == upperTag; }
