@@ -136,13 +136,12 @@ std::string Session::Act(const Action& a) {
 
 std::string Session::Answer(int button, const std::string& text) {
     std::unique_lock<std::mutex> lock(mu_);
+    if (!pending_.active || pending_.answered) return state_; // no box waits
     uint64_t seen = version_;
-    if (pending_.active && !pending_.answered) {
-        pending_.answered = true;
-        pending_.button = button;
-        pending_.text = text;
-        cv_.notify_all();
-    }
+    pending_.answered = true;
+    pending_.button = button;
+    pending_.text = text;
+    cv_.notify_all();
     return Settled(lock, seen);
 }
 
@@ -318,8 +317,8 @@ std::string Session::StateJson() {
         j += ",\"window\":" + Json(webview::RenderWindow(*w));
         if (&a != w)
             j += ",\"dialog\":{\"title\":" + Json(Utf8FromAnsi(a.Title())) +
-                 ",\"width\":" + std::to_string(a.DocWidth()) +
-                 ",\"height\":" + std::to_string(a.DocHeight()) +
+                 ",\"width\":" + std::to_string(a.options().outerWidth) +
+                 ",\"height\":" + std::to_string(a.options().outerHeight) +
                  ",\"html\":" + Json(webview::RenderWindow(a)) + "}";
         for (Window* x : {w, &a != w ? &a : nullptr}) {
             if (!x) continue;

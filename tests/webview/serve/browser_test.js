@@ -92,12 +92,18 @@ class Tab {
     if (r.exceptionDetails) throw new Error(expression + ": " + JSON.stringify(r.exceptionDetails));
     return r.result.value;
   }
+  // The expression's value once it is true; until then it may also fail (a page loading).
   async until(what, expression, ms = 15000) {
+    let error = "";
     for (const end = Date.now() + ms; Date.now() < end; await sleep(100)) {
-      const v = await this.js(expression);
-      if (v) return v;
+      try {
+        const v = await this.js(expression);
+        if (v) return v;
+      } catch (e) {
+        error = ": " + e.message;
+      }
     }
-    throw new Error("timed out waiting for " + what);
+    throw new Error("timed out waiting for " + what + error);
   }
   // The middle of an element, in the page's coordinates: in the window's frame ("win"), the
   // dialog's ("dlg"), or the page itself (null). "row:NAME" is the file list's row of NAME.
@@ -276,7 +282,7 @@ async function main() {
     await tab.click("win", "#aShowHelp");
     await tab.until("the dialog", `!document.getElementById("dialog").hidden && document.getElementById("dlg").contentDocument?.querySelector("#Page1")`);
     check("commands go to the dialog", (await tab.read("attr document URL")).endsWith("CalyraHelp.html"), true);
-    check("the dialog's caption is its title", await tab.js(`document.getElementById("dlgTitle").textContent`), await tab.read("title"));
+    check("the dialog's caption is its title", await tab.shown(".w-caption", "dlg"), await tab.read("title"));
     await tab.screenshot(path.join(work, "help-dialog.png"));
     await tab.click("dlg", "input[value=Close]");
     await tab.until("the dialog closed", `document.getElementById("dialog").hidden && document.getElementById("modal").hidden`);

@@ -68,6 +68,9 @@
     for (let n = node; n && n.nodeType === 1; n = n.parentElement) {
       const i = row(n);
       if (i >= 0) return { item: i };
+      // The caption's buttons: minimise, maximise, and close, the last.
+      if (n.classList.contains("w-cb"))
+        return Array.from(n.parentElement.querySelectorAll(".w-cb")).pop() === n ? { kind: "close" } : null;
       if (n.classList.contains("w-tool"))
         return n.innerText.trim() === "Back" ? { kind: "back" } : null;
       if (n.id === "webview-address-bar") return { kind: "address" };
@@ -228,10 +231,7 @@
     $("win").hidden = !s.open;
     if (s.open) picture($("win"), s.window, s.width, s.height);
     $("dialog").hidden = !s.dialog;
-    if (s.dialog) {
-      $("dlgTitle").textContent = s.dialog.title;
-      picture($("dlg"), s.dialog.html, s.dialog.width, s.dialog.height);
-    }
+    if (s.dialog) picture($("dlg"), s.dialog.html, s.dialog.width, s.dialog.height);
     const boxUp = !$("box").hidden;
     if (!s.box || !boxUp) showBox(s.box);
     // A window that a dialog or a box covers, and a dialog that has gone, have no element
@@ -277,7 +277,6 @@
   });
   $("back").addEventListener("click", () => act({ kind: "back" }));
   $("refresh").addEventListener("click", () => act({ kind: "refresh" }));
-  $("dlgClose").addEventListener("click", () => act({ kind: "close" }));
   document.addEventListener("keydown", (e) => {
     if (e.target !== $("command") && e.target !== $("address") && e.target !== $("boxInput")) keys(e);
   });
