@@ -10,7 +10,8 @@ packages=(
   clang libclang-rt-14-dev clang-format
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine wine32:i386 wine64
-  xvfb xauth x11-apps x11-utils xdotool imagemagick fonts-liberation
+  xvfb xauth x11-apps x11-utils xdotool imagemagick fonts-liberation fonts-dejavu-core
+  chromium
 )
 
 missing=()

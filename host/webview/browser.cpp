@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -52,6 +53,27 @@ class GroupGuard {
     static constexpr int kSignals[3] = {SIGINT, SIGTERM, SIGHUP};
     struct sigaction old_[3];
 };
+
+// The fonts as Windows draws them at their sizes: without smoothing, fully hinted, its names
+// matched by the nearest free faces.
+const char* kFontConfig = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <alias binding="same"><family>Tahoma</family><prefer><family>Liberation Sans</family></prefer></alias>
+  <alias binding="same"><family>MS Sans Serif</family><prefer><family>Liberation Sans</family></prefer></alias>
+  <alias binding="same"><family>sans-serif</family><prefer><family>Liberation Sans</family></prefer></alias>
+  <alias binding="same"><family>Verdana</family><prefer><family>DejaVu Sans</family></prefer></alias>
+  <alias binding="same"><family>Courier New</family><prefer><family>Liberation Mono</family></prefer></alias>
+  <alias binding="same"><family>monospace</family><prefer><family>Liberation Mono</family></prefer></alias>
+  <match target="font">
+    <edit name="antialias" mode="assign"><bool>false</bool></edit>
+    <edit name="hinting" mode="assign"><bool>true</bool></edit>
+    <edit name="hintstyle" mode="assign"><const>hintfull</const></edit>
+    <edit name="autohint" mode="assign"><bool>false</bool></edit>
+  </match>
+</fontconfig>
+)";
 
 bool CopyFile(const std::string& from, const std::string& to) {
     std::error_code ec;
@@ -93,9 +115,13 @@ bool DrawPage(const std::string& browser, const std::string& html, const std::st
             std::filesystem::remove_all(dir, ec);
         }
     } cleanup{dir};
-    std::string page = dir + "/page.html", picture = dir + "/page.png";
+    std::string page = dir + "/page.html", picture = dir + "/page.png", fonts = dir + "/fonts.conf";
     if (!CopyFile(html, page)) {
         error = "cannot read " + html;
+        return false;
+    }
+    if (!(std::ofstream(fonts) << kFontConfig)) {
+        error = "cannot write " + fonts;
         return false;
     }
     uid_t uid = geteuid();
@@ -108,7 +134,8 @@ bool DrawPage(const std::string& browser, const std::string& html, const std::st
         }
         uid = pw->pw_uid;
         gid = pw->pw_gid;
-        if (chown(dir.c_str(), uid, gid) != 0 || chown(page.c_str(), uid, gid) != 0) {
+        if (chown(dir.c_str(), uid, gid) != 0 || chown(page.c_str(), uid, gid) != 0 ||
+            chown(fonts.c_str(), uid, gid) != 0) {
             error = "cannot hand the page to the drawing user";
             return false;
         }
@@ -130,7 +157,7 @@ bool DrawPage(const std::string& browser, const std::string& html, const std::st
                                      "--window-size=" + std::to_string(width) + "," +
                                          std::to_string(height),
                                      "file://" + page};
-    std::string home = "HOME=" + dir;
+    std::string home = "HOME=" + dir, fontVar = "FONTCONFIG_FILE=" + fonts;
     pid_t pid = fork();
     if (pid < 0) {
         error = "cannot start " + browser;
@@ -154,7 +181,8 @@ bool DrawPage(const std::string& browser, const std::string& html, const std::st
         for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         char pathVar[] = "PATH=/usr/local/bin:/usr/bin:/bin";
-        char* env[] = {pathVar, const_cast<char*>(home.c_str()), nullptr};
+        char* env[] = {pathVar, const_cast<char*>(home.c_str()), const_cast<char*>(fontVar.c_str()),
+                       nullptr};
         execve(argv[0].c_str(), args.data(), env);
         _exit(127);
     }

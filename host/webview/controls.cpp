@@ -178,6 +178,15 @@ class Thumbnail : public Control {
                    ByteSizeText(free_);
         return have_ ? "thumbnail of " + file_ : "no thumbnail";
     }
+    ControlView View() const override {
+        ControlView v;
+        v.file = file_;
+        v.ready = have_;
+        v.drive = IsDriveRoot(file_) && total_ > 0;
+        v.total = total_;
+        v.free = free_;
+        return v;
+    }
 
   private:
     void Cancel() {
@@ -238,6 +247,11 @@ class FolderIcon : public Control {
         return false;
     }
     std::string State() const override { return "scale " + Param("scale"); }
+    ControlView View() const override {
+        ControlView v;
+        v.scale = Param("scale");
+        return v;
+    }
 };
 
 class MediaPlayer : public Control {
@@ -291,6 +305,12 @@ class MediaPlayer : public Control {
     std::string State() const override {
         return (file_.empty() ? std::string("no file") : "file " + file_) +
                (autostart_ ? ", autostart" : "") + (playing_ ? ", playing" : ", stopped");
+    }
+    ControlView View() const override {
+        ControlView v;
+        v.file = file_;
+        v.playing = playing_;
+        return v;
     }
 
   private:

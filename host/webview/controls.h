@@ -16,6 +16,16 @@ inline constexpr const char* kThumbnailClsid = "1D2B4F40-1F10-11D1-9E88-00C04FDC
 inline constexpr const char* kFolderIconClsid = "E5DF9D10-3B52-11D1-83E8-00A0C90DC849";
 inline constexpr const char* kMediaPlayerClsid = "22D6F312-B0F6-11D0-94AB-0080C74C7E95";
 
+// What a control shows, for the window's picture.
+struct ControlView {
+    std::string file;   // the thumbnail's or the player's file
+    std::string scale;  // the folder icon's
+    bool ready = false; // the thumbnail is shown
+    bool drive = false; // the thumbnail shows a drive's space
+    uint64_t total = 0, free = 0;
+    bool playing = false;
+};
+
 class Control : public vbs::Object {
   public:
     Control(Page& page, Node* node);
@@ -25,6 +35,7 @@ class Control : public vbs::Object {
     virtual bool UserEvent(const std::string&) { return false; }
     // A line that tells the control's state, for the `state` read of the webview command.
     virtual std::string State() const { return {}; }
+    virtual ControlView View() const { return {}; }
     // The file list holds the folder's items from now on (after its first SelectionChanged).
     virtual void ListFilled() {}
 

@@ -1,5 +1,6 @@
 // The commands that read what the window shows (text, attr, boxes, dir, render, ...), one
 // function a command. Each answers with one line or a few.
+#include <cstdio>
 #include <fstream>
 
 #include "browser.h"
@@ -211,13 +212,17 @@ void Render(Call& c) {
     f.close();
     // A browser, where one is installed, draws the page as a PNG beside it.
     std::string browser = FindBrowser();
-    if (browser.empty()) return;
+    if (browser.empty()) {
+        std::fprintf(stderr, "render: no chromium on PATH, %s drawn without a PNG\n", file.c_str());
+        return;
+    }
     std::string png = file;
     size_t dot = png.rfind('.');
     if (dot != std::string::npos && png.find('/', dot) == std::string::npos) png.resize(dot);
     png += ".png";
     std::string why;
-    if (!DrawPage(browser, file, png, c.win->DocWidth(), c.win->DocHeight(), 60, why)) c.s.Bad(why);
+    const WindowOptions& o = c.win->options();
+    if (!DrawPage(browser, file, png, o.outerWidth, o.outerHeight, 60, why)) c.s.Bad(why);
 }
 
 } // namespace

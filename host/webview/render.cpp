@@ -1,5 +1,5 @@
-// A static picture of the window as an HTML page: the left pane as its document stands
-// (scripts and handlers left out, controls drawn as boxes), the file list as a table.
+// A static picture of the window as an HTML page: the Explorer window around the document as
+// it stands (scripts and handlers left out), its controls drawn as they look.
 //
 // The picture is written from lists of what is known to be inert: elements, attributes and
 // style properties outside them are left out, and every value is read and written afresh
@@ -11,6 +11,7 @@
 
 #include "controls.h"
 #include "page.h"
+#include "render.h"
 #include "webview/commands.h"
 #include "webview/html.h"
 #include "webview/text.h"
@@ -18,27 +19,6 @@
 namespace webview {
 
 namespace {
-
-std::string ListTable(Window& w) {
-    ShellFolder* f = w.Folder();
-    if (!f) return {};
-    std::string out = "<table class=webview-list><tr><th>Name</th><th>Size</th><th>Type</th>"
-                      "<th>Modified</th></tr>\n";
-    const auto& sel = w.SelectedIndices();
-    for (size_t i = 0; i < f->items.size(); ++i) {
-        const ShellItem& it = f->items[i];
-        bool s = std::find(sel.begin(), sel.end(), int(i)) != sel.end();
-        out += std::string("<tr") + (s ? " class=sel" : "") + "><td>" + EscapeHtml(it.name) +
-               "</td><td>" + EscapeHtml(w.shell().DetailsOf(*f, &it, 1)) + "</td><td>" +
-               EscapeHtml(it.type) + "</td><td>" + EscapeHtml(w.shell().DetailsOf(*f, &it, 3)) +
-               "</td></tr>\n";
-    }
-    return out + "</table>\n";
-}
-
-bool IsFileList(const Node& n) {
-    return Upper(n.Attr("classid")).find(kFileListClsid) != std::string::npos;
-}
 
 const std::set<std::string, std::less<>> kElements = {
     "A",        "ADDRESS",  "B",      "BIG",      "BLOCKQUOTE", "BR",    "BUTTON", "CAPTION",
@@ -89,6 +69,7 @@ const std::pair<const char*, AttrKind> kAttributes[] = {{"id", AttrKind::Name},
                                                         {"selected", AttrKind::Flag},
                                                         {"multiple", AttrKind::Flag},
                                                         {"dir", AttrKind::Name},
+                                                        {"wrap", AttrKind::Name},
                                                         {"clear", AttrKind::Name}};
 
 // Input types that neither fetch nor send anything.
@@ -142,7 +123,8 @@ bool AttributeValue(AttrKind kind, std::string_view v, std::string& out) {
 }
 
 // Style properties that only place, size and colour what is there.
-const std::set<std::string, std::less<>> kProperties = {"background-color",
+const std::set<std::string, std::less<>> kProperties = {"background",
+                                                        "background-color",
                                                         "border",
                                                         "border-bottom",
                                                         "border-collapse",
@@ -238,6 +220,68 @@ bool CssValue(std::string_view v, std::string& out) {
     return !out.empty();
 }
 
+// The system's colours and fonts as Windows Millennium's standard scheme has them, so that the
+// browser that draws the picture does not put its own in their place.
+const std::pair<const char*, const char*> kSystemColours[] = {{"activeborder", "#c0c0c0"},
+                                                              {"activecaption", "#000080"},
+                                                              {"appworkspace", "#808080"},
+                                                              {"background", "#008080"},
+                                                              {"buttonface", "#c0c0c0"},
+                                                              {"buttonhighlight", "#ffffff"},
+                                                              {"buttonshadow", "#808080"},
+                                                              {"buttontext", "#000000"},
+                                                              {"captiontext", "#ffffff"},
+                                                              {"graytext", "#808080"},
+                                                              {"highlight", "#000080"},
+                                                              {"highlighttext", "#ffffff"},
+                                                              {"inactiveborder", "#c0c0c0"},
+                                                              {"inactivecaption", "#808080"},
+                                                              {"inactivecaptiontext", "#c0c0c0"},
+                                                              {"infobackground", "#ffffe1"},
+                                                              {"infotext", "#000000"},
+                                                              {"menu", "#c0c0c0"},
+                                                              {"menutext", "#000000"},
+                                                              {"scrollbar", "#c0c0c0"},
+                                                              {"threeddarkshadow", "#000000"},
+                                                              {"threedface", "#c0c0c0"},
+                                                              {"threedhighlight", "#ffffff"},
+                                                              {"threedlightshadow", "#dfdfdf"},
+                                                              {"threedshadow", "#808080"},
+                                                              {"window", "#ffffff"},
+                                                              {"windowframe", "#000000"},
+                                                              {"windowtext", "#000000"}};
+
+const char* SystemFont(std::string_view word) {
+    if (EqualNoCase(word, "caption")) return "bold 8pt Tahoma";
+    for (const char* f : {"icon", "menu", "message-box", "small-caption", "status-bar"})
+        if (EqualNoCase(word, f)) return "8pt Tahoma";
+    return nullptr;
+}
+
+std::string SystemValues(const std::string& name, const std::string& value) {
+    if (name == "font" || name == "font-family") {
+        const char* f = SystemFont(value);
+        if (f) return name == "font" ? f : "Tahoma";
+    }
+    std::string out, word;
+    auto flush = [&] {
+        for (auto& [n, hex] : kSystemColours)
+            if (EqualNoCase(word, n)) word = hex;
+        out += word;
+        word.clear();
+    };
+    for (char c : value) {
+        if (c == ' ' || c == ',') {
+            flush();
+            out += c;
+        } else {
+            word += c;
+        }
+    }
+    flush();
+    return out;
+}
+
 // A background picture that the declarations name, as a data address of the picture's bytes
 // read from the machine: the page keeps its picture and still fetches nothing.
 std::string PictureCss(const Declarations& d, Window& w) {
@@ -268,22 +312,30 @@ std::string CssText(const Declarations& d) {
     std::string out, value;
     for (auto& [name, v] : d.Items()) {
         if (!kProperties.count(name) || !CssValue(v, value)) continue;
+        value = SystemValues(name, value);
         if (!out.empty()) out += "; ";
         out += name + ": " + value;
     }
     return out;
 }
 
-// A selector written again from its parsed parts; empty when a part holds anything but a
-// plain name.
+// A selector written again from its parsed parts, within the document's area (BODY is the
+// element that stands for it there); empty when a part holds anything but a plain name.
 std::string SelectorText(const std::vector<Selector>& list) {
     std::string out;
     for (auto& sel : list) {
-        std::string one;
+        std::string one = "#webview-doc";
         for (auto& p : sel.parts) {
             if (!AllOf(p.tag, IsNameChar) || !AllOf(p.id, IsNameChar)) return {};
-            if (!one.empty()) one += ' ';
-            one += p.tag.empty() && p.id.empty() && p.classes.empty() ? "*" : Lower(p.tag);
+            one += ' ';
+            if (EqualNoCase(p.tag, "HTML")) {
+                one.pop_back();
+                continue;
+            }
+            if (EqualNoCase(p.tag, "BODY"))
+                one += ".webview-body";
+            else
+                one += p.tag.empty() && p.id.empty() && p.classes.empty() ? "*" : Lower(p.tag);
             if (!p.id.empty()) one += "#" + p.id;
             for (auto& c : p.classes) {
                 if (c.empty() || !AllOf(c, IsNameChar)) return {};
@@ -291,7 +343,6 @@ std::string SelectorText(const std::vector<Selector>& list) {
             }
             if (p.hover) one += ":hover";
         }
-        if (one.empty()) continue;
         if (!out.empty()) out += ", ";
         out += one;
     }
@@ -332,20 +383,9 @@ std::string StartTag(const Node& n, const std::string& tag, Window& w) {
     return out + ">";
 }
 
-std::string ControlBox(const Node& n, Window& w) {
-    Page* page = w.page();
-    Control* c = page ? page->ControlOf(const_cast<Node*>(&n)) : nullptr;
-    std::string out = "<DIV class=control";
-    std::string id;
-    if (n.HasAttr("id") && AttributeValue(AttrKind::Name, n.Id(), id)) out += " id=" + id;
-    out += " style=\"border:1px dashed gray;" + EscapeHtml(CssText(n.style), true) + "\">";
-    out += EscapeHtml(n.Id() + (c ? ": " + c->State() : ""));
-    return out + "</DIV>";
-}
-
 // The body's content, walked with a stack of its own so that no depth of tree runs out of
 // the host's.
-void Static(const Node& root, Window& w, std::string& out) {
+void Static(const Node& root, Window& w, Picture& pic, std::string& out) {
     struct Frame {
         const Node* node;
         size_t next;
@@ -366,8 +406,9 @@ void Static(const Node& root, Window& w, std::string& out) {
         }
         if (!n.IsElement()) continue;
         if (n.Is("OBJECT")) {
-            out +=
-                IsFileList(n) ? "<DIV class=filelist>" + ListTable(w) + "</DIV>" : ControlBox(n, w);
+            std::string id;
+            if (n.HasAttr("id") && !AttributeValue(AttrKind::Name, n.Id(), id)) id.clear();
+            out += ControlPicture(n, w, pic, id, EscapeHtml(CssText(n.style), true));
             continue;
         }
         if (kDropped.count(n.tag)) continue;
@@ -390,26 +431,34 @@ void Static(const Node& root, Window& w, std::string& out) {
 } // namespace
 
 std::string RenderWindow(Window& w) {
-    std::string out = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
-                      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-                      "style-src 'unsafe-inline'; img-src data:\"><title>" +
-                      EscapeHtml(w.Title()) + "</title>\n<style>\n";
+    Picture pic;
+    std::string doc;
     Document* d = w.Doc();
-    if (d) out += SheetText(*d, w);
-    out += ".filelist { width:100%; height:100%; overflow:auto; background:window }\n"
-           ".webview-list { width:100%; font:8pt Tahoma,sans-serif; border-collapse:collapse }\n"
-           ".webview-list td, .webview-list th { padding:1px 6px; text-align:left }\n"
-           ".webview-list tr.sel { background:highlight; color:highlighttext }\n</style></head>\n"
-           "<body style=\"margin:0;width:" +
-           std::to_string(w.DocWidth()) + "px;height:" + std::to_string(w.DocHeight()) +
-           "px;position:relative\">\n";
     if (d && d->Body()) {
-        Static(*d->Body(), w, out);
+        const Node& body = *d->Body();
+        doc = "<DIV class=webview-body style=\"" + EscapeHtml(CssText(body.style), true) +
+              (EqualNoCase(Trim(body.Attr("scroll")), "no") ? ";overflow:hidden" : "") + "\">";
+        Static(body, w, pic, doc);
+        doc += "</DIV>";
     } else {
         // The plain list view: the file list fills the window.
-        out += ListTable(w);
+        doc = "<div class=lv>" + ListView(w, pic) + "</div>";
     }
-    out += "</body></html>\n";
+    std::string frame = WindowFrame(w, pic, doc);
+    // No document type: the browser lays the page out in its quirks mode, as Explorer's
+    // folder view does.
+    std::string out = "<html><head><meta charset=\"utf-8\">"
+                      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+                      "style-src 'unsafe-inline'; img-src data:\"><title>" +
+                      Text(w.Title()) + "</title>\n<style>\n" + FrameRules() + ControlRules() +
+                      pic.IconRules() +
+                      "#webview-doc .webview-body { margin:15px 10px; height:100%; overflow:auto; "
+                      "font:12pt \"Times New Roman\",serif; position:relative }\n"
+                      // Explorer draws a rule as a line in its colour, in a box a little taller.
+                      "#webview-doc hr { border:0; border-bottom:6px solid transparent; "
+                      "height:1px; background:currentColor; background-clip:content-box }\n";
+    if (d) out += SheetText(*d, w);
+    out += "</style></head>\n<body>\n" + frame + "\n</body></html>\n";
     return Utf8FromAnsi(out);
 }
 

@@ -1,6 +1,6 @@
 # Contents previews: archives of 100 and 101 entries with the default maximum, a corrupt zip,
-# a folder with the size of the files it lists, an empty folder; names with markup in an
-# archive show as text.
+# a cabinet file, a folder with the size of the files it lists, an empty folder; names with
+# markup in an archive show as text.
 open C:\Program Files\Calyras Webview Setup
 answer No
 click aInstall
@@ -15,6 +15,7 @@ import data/entries100.zip C:\Data\entries100.zip
 import data/entries101.zip C:\Data\entries101.zip
 import data/markup.zip C:\Data\markup.zip
 import ../webview/data/corrupt.zip C:\Data\corrupt.zip
+import data/small.cab C:\Data\small.cab
 open C:\Data
 select entries100.zip
 html spnExtraProperty
@@ -26,6 +27,10 @@ text spnArchivePreview
 select corrupt.zip
 html spnExtraProperty
 visible spnArchivePreview
+select small.cab
+html spnDescription
+html spnExtraProperty
+html spnArchivePreview
 select Sub
 html spnExtraProperty
 html spnArchivePreview
