@@ -38,7 +38,7 @@ class List : public Object {
 
 class MatchObj : public Object {
   public:
-    explicit MatchObj(rt::Match m) : m_(std::move(m)) {}
+    explicit MatchObj(rt::WideMatch m) : m_(std::move(m)) {}
     std::string TypeName() const override { return "IMatch2"; }
     Value Get(std::string_view name, Args args) override {
         if (!args.empty()) Fail(kWrongArgs);
@@ -58,7 +58,7 @@ class MatchObj : public Object {
     }
 
   private:
-    rt::Match m_;
+    rt::WideMatch m_;
 };
 
 class RegExpObj : public Object {
@@ -73,16 +73,16 @@ class RegExpObj : public Object {
         if (SameName(name, "MultiLine")) return Value::Bool(multiLine_);
         if (SameName(name, "Test")) {
             if (args.size() != 1) Fail(kWrongArgs);
-            std::string text = ToStr(Deref(args[0]));
-            rt::Match m;
+            std::u16string text = ToWide(Deref(args[0]));
+            rt::WideMatch m;
             bool hit = Compiled().Search(text, 0, m);
             CheckRun();
             return Value::Bool(hit);
         }
         if (SameName(name, "Execute")) {
             if (args.size() != 1) Fail(kWrongArgs);
-            std::string text = ToStr(Deref(args[0]));
-            std::vector<rt::Match> ms = Compiled().Execute(text, global_);
+            std::u16string text = ToWide(Deref(args[0]));
+            std::vector<rt::WideMatch> ms = Compiled().Execute(text, global_);
             CheckRun();
             std::vector<Value> items;
             for (auto& m : ms) {
@@ -99,9 +99,9 @@ class RegExpObj : public Object {
         }
         if (SameName(name, "Replace")) {
             if (args.size() != 2) Fail(kWrongArgs);
-            std::string text = ToStr(Deref(args[0]));
-            std::string with = ToStr(Deref(args[1]));
-            std::string out = Compiled().Replace(text, with, global_);
+            std::u16string text = ToWide(Deref(args[0]));
+            std::u16string with = ToWide(Deref(args[1]));
+            std::u16string out = Compiled().Replace(text, with, global_);
             CheckRun();
             return Text(in_, std::move(out));
         }
@@ -110,7 +110,7 @@ class RegExpObj : public Object {
 
     void Let(std::string_view name, Args, const Value& v) override {
         if (SameName(name, "Pattern"))
-            pattern_ = ToStr(v);
+            pattern_ = ToWide(v);
         else if (SameName(name, "IgnoreCase"))
             ignoreCase_ = ToBoolean(v);
         else if (SameName(name, "Global"))
@@ -138,7 +138,7 @@ class RegExpObj : public Object {
     }
 
     Interp& in_;
-    std::string pattern_;
+    std::u16string pattern_;
     bool ignoreCase_ = false, global_ = false, multiLine_ = false;
     std::unique_ptr<rt::Regex> re_;
 };

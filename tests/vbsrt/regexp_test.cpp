@@ -240,3 +240,21 @@ TEST(Regex, ExecuteAgreesWithTheReferenceRunner) {
         EXPECT_EQ(got, c.matches) << c.pattern;
     }
 }
+
+// The 16-bit form: any code unit is a character, indexes count code units, and a letter's other
+// case matches beyond ASCII too.
+TEST(Regex, CodeUnitsBeyondCodePage1252) {
+    std::string error;
+    int number = 0;
+    auto r = Regex::Compile(std::u16string(u"\u03C0(\u03B1)|[\u0430-\u044F]+"), true, false, error,
+                            number);
+    ASSERT_TRUE(r) << error;
+    auto all = r->Execute(std::u16string(u"x\u03A0\u0391 \u0416\u0436!"), true);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].firstIndex, 1u);
+    EXPECT_EQ(all[0].subMatches[0], u"\u0391");
+    EXPECT_EQ(all[1].value, u"\u0416\u0436");
+    std::u16string lone(1, char16_t(0xD83D)); // half a surrogate pair is a character too
+    EXPECT_EQ(r->Replace(u"\u03C0\u03B1" + lone, std::u16string(u"<$1>"), true),
+              u"<\u03B1>" + lone);
+}

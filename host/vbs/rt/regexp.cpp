@@ -5,7 +5,11 @@
 
 #include "regsyntax.h"
 
-#define PCRE2_CODE_UNIT_WIDTH 8
+#include <cstdio>
+
+#include "text/codepage.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
 namespace vbs::rt {
@@ -51,9 +55,26 @@ std::unique_ptr<Regex> Regex::Compile(std::string_view p, bool ic, bool ml, std:
 
 std::unique_ptr<Regex> Regex::Compile(std::string_view pattern, bool ignoreCase, bool multiLine,
                                       std::string& error, int& errorNumber) {
+    return Compile(text::Widen(pattern), ignoreCase, multiLine, error, errorNumber);
+}
+
+std::unique_ptr<Regex> Regex::Compile(std::u16string_view pattern, bool ignoreCase, bool multiLine,
+                                      std::string& error, int& errorNumber) {
     error.clear();
     errorNumber = 0;
-    re::Translation t = re::Translate(pattern, ignoreCase, multiLine);
+    // The translator reads ASCII: every other code unit goes to it as the escape \uXXXX.
+    std::string ascii;
+    for (char16_t c : pattern) {
+        if (c < 0x80) {
+            ascii += char(c);
+            continue;
+        }
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04X", unsigned(c));
+        ascii += buf;
+    }
+    re::Translation t = re::Translate(ascii, ignoreCase, multiLine);
+    std::u16string pcre(t.pcre.begin(), t.pcre.end()); // ASCII
     if (t.error) {
         errorNumber = t.error;
         error = re::ErrorText(t.error);
@@ -66,8 +87,8 @@ std::unique_ptr<Regex> Regex::Compile(std::string_view pattern, bool ignoreCase,
     std::unique_ptr<Regex> r(new Regex());
     r->impl_ = std::make_unique<Impl>();
     Impl& im = *r->impl_;
-    im.code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(t.pcre.data()), t.pcre.size(), options,
-                            &code, &offset, nullptr);
+    im.code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pcre.data()), pcre.size(), options, &code,
+                            &offset, nullptr);
     if (!im.code) { // too large or too deeply nested for PCRE2
         errorNumber = kRegexSyntax;
         error = re::ErrorText(kRegexSyntax);
@@ -89,7 +110,7 @@ std::unique_ptr<Regex> Regex::Compile(std::string_view pattern, bool ignoreCase,
     return r;
 }
 
-bool Regex::Search(std::string_view text, size_t start, Match& m) const {
+bool Regex::Search(std::u16string_view text, size_t start, WideMatch& m) const {
     lastError_ = 0;
     if (start > text.size()) return false;
     int rc = pcre2_match(impl_->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start,
@@ -104,7 +125,7 @@ bool Regex::Search(std::string_view text, size_t start, Match& m) const {
     m.firstIndex = ov[0];
     m.length = ov[1] - ov[0];
     m.value.assign(text.substr(ov[0], m.length));
-    m.subMatches.assign(groups_, std::string());
+    m.subMatches.assign(groups_, std::u16string());
     m.subMatched.assign(groups_, false);
     for (size_t g = 1; g <= groups_ && g < pairs; ++g) {
         if (ov[2 * g] == PCRE2_UNSET) continue;
@@ -114,10 +135,10 @@ bool Regex::Search(std::string_view text, size_t start, Match& m) const {
     return true;
 }
 
-std::vector<Match> Regex::Execute(std::string_view text, bool global) const {
-    std::vector<Match> all;
+std::vector<WideMatch> Regex::Execute(std::u16string_view text, bool global) const {
+    std::vector<WideMatch> all;
     size_t pos = 0;
-    Match m;
+    WideMatch m;
     while (Search(text, pos, m)) {
         // An empty match moves the next search on by one character.
         pos = m.firstIndex + (m.length ? m.length : 1);
@@ -129,15 +150,15 @@ std::vector<Match> Regex::Execute(std::string_view text, bool global) const {
 
 namespace {
 
-void expand(std::string& out, std::string_view repl, std::string_view text, const Match& m,
-            size_t groups) {
+void expand(std::u16string& out, std::u16string_view repl, std::u16string_view text,
+            const WideMatch& m, size_t groups) {
     for (size_t i = 0; i < repl.size(); ++i) {
-        char c = repl[i];
+        char16_t c = repl[i];
         if (c != '$' || i + 1 >= repl.size()) {
             out += c;
             continue;
         }
-        char n = repl[i + 1];
+        char16_t n = repl[i + 1];
         if (n == '$') {
             out += '$';
             ++i;
@@ -175,10 +196,11 @@ void expand(std::string& out, std::string_view repl, std::string_view text, cons
 
 } // namespace
 
-std::string Regex::Replace(std::string_view text, std::string_view replacement, bool global) const {
-    std::string out;
+std::u16string Regex::Replace(std::u16string_view text, std::u16string_view replacement,
+                              bool global) const {
+    std::u16string out;
     size_t copied = 0, pos = 0;
-    Match m;
+    WideMatch m;
     while (Search(text, pos, m)) {
         out.append(text.substr(copied, m.firstIndex - copied));
         expand(out, replacement, text, m, groups_);
@@ -188,6 +210,36 @@ std::string Regex::Replace(std::string_view text, std::string_view replacement, 
     }
     out.append(text.substr(copied));
     return out;
+}
+
+// The code page 1252 forms.
+namespace {
+Match Narrowed(const WideMatch& w) {
+    Match m;
+    m.firstIndex = w.firstIndex;
+    m.length = w.length;
+    m.value = text::Narrow(w.value);
+    for (const std::u16string& s : w.subMatches) m.subMatches.push_back(text::Narrow(s));
+    m.subMatched = w.subMatched;
+    return m;
+}
+} // namespace
+
+bool Regex::Search(std::string_view text, size_t start, Match& m) const {
+    WideMatch w;
+    if (!Search(text::Widen(text), start, w)) return false;
+    m = Narrowed(w);
+    return true;
+}
+
+std::vector<Match> Regex::Execute(std::string_view text, bool global) const {
+    std::vector<Match> all;
+    for (const WideMatch& w : Execute(text::Widen(text), global)) all.push_back(Narrowed(w));
+    return all;
+}
+
+std::string Regex::Replace(std::string_view text, std::string_view replacement, bool global) const {
+    return text::Narrow(Replace(text::Widen(text), text::Widen(replacement), global));
 }
 
 } // namespace vbs::rt

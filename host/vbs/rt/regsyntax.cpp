@@ -4,6 +4,7 @@
 // slip through: "\A" is an identity escape for "A" here, as it was there.
 #include "regsyntax.h"
 
+#include "text/codepage.h"
 #include "vbs/rt/regexp.h"
 
 #include <cctype>
@@ -16,49 +17,19 @@ namespace {
 
 constexpr int kMaxNesting = 200;
 constexpr long kMaxRepeat = 65535;
+constexpr int kLastCased = 0x45F; // no code unit above this has another case (text::Lower)
 
-// The case partner of a code page 1252 letter, or -1.
+// The other case of a letter (a UTF-16 code unit), or -1.
 int partner(int c) {
-    if (c >= 'A' && c <= 'Z') return c + 32;
-    if (c >= 'a' && c <= 'z') return c - 32;
-    switch (c) {
-    case 0x8A:
-        return 0x9A;
-    case 0x9A:
-        return 0x8A;
-    case 0x8C:
-        return 0x9C;
-    case 0x9C:
-        return 0x8C;
-    case 0x8E:
-        return 0x9E;
-    case 0x9E:
-        return 0x8E;
-    case 0x9F:
-        return 0xFF;
-    case 0xFF:
-        return 0x9F;
-    }
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
+    char16_t u = char16_t(c), lower = text::Lower(u), upper = text::Upper(u);
+    if (lower != u) return lower;
+    if (upper != u) return upper;
     return -1;
 }
 
-// A Unicode code point as a 1252 byte, or -1 where 1252 has no such character.
-int toCp1252(long u) {
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<int>(u);
-    static const unsigned short high[32] = {
-        0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-    for (int i = 0; i < 32; ++i)
-        if (high[i] == u) return 0x80 + i;
-    return -1;
-}
-
-std::string hexByte(int c) {
+std::string hexUnit(int c) {
     char buf[12];
-    std::snprintf(buf, sizeof buf, "\\x{%02x}", c & 0xFF);
+    std::snprintf(buf, sizeof buf, "\\x{%02x}", c & 0xFFFF);
     return buf;
 }
 
@@ -119,9 +90,9 @@ class Translator {
     void literal(int c) {
         int q = ic_ ? partner(c) : -1;
         if (q >= 0 && (c >= 0x80 || q >= 0x80))
-            out_ += "[" + hexByte(c) + hexByte(q) + "]"; // PCRE2's tables fold ASCII only
+            out_ += "[" + hexUnit(c) + hexUnit(q) + "]"; // PCRE2's tables fold ASCII only
         else
-            out_ += hexByte(c);
+            out_ += hexUnit(c);
     }
 
     void disjunction(int depth) {
@@ -273,8 +244,7 @@ class Translator {
                 v = v * 16 + h;
             }
             i_ += 5;
-            int b = toCp1252(v);
-            return b >= 0 ? b : -2; // -2: a character that no 1252 text holds
+            return int(v);
         }
         default:
             break;
@@ -317,16 +287,12 @@ class Translator {
             }
         }
         int v = characterEscape();
-        if (v == -2) {
-            out_ += "(?!)";
-            return;
-        }
         if (v >= 0) return literal(v);
         ++i_; // any other character stands for itself
         literal(static_cast<unsigned char>(c));
     }
 
-    // One class member: a character (>= 0), a class escape (-1, text in esc) or nothing (-2).
+    // One class member: a character (>= 0), a class escape (-1, text in esc), or -3 at the end.
     int classAtom(std::string& esc) {
         char c = peek();
         if (c != '\\') {
@@ -352,16 +318,16 @@ class Translator {
     }
 
     void classRange(std::string& body, int lo, int hi) {
-        body += hexByte(lo);
-        if (hi != lo) body += "-" + hexByte(hi);
+        body += hexUnit(lo);
+        if (hi != lo) body += "-" + hexUnit(hi);
         if (!ic_) return;
-        for (int c = std::max(lo, 0x80); c <= hi; ++c) {
+        for (int c = std::max(lo, 0x80); c <= std::min(hi, kLastCased); ++c) {
             int q = partner(c);
-            if (q >= 0 && (q < lo || q > hi)) body += hexByte(q);
+            if (q >= 0 && (q < lo || q > hi)) body += hexUnit(q);
         }
         for (int c = lo; c <= std::min(hi, 0x7F); ++c) {
             int q = partner(c);
-            if (q >= 0x80) body += hexByte(q);
+            if (q >= 0x80) body += hexUnit(q);
         }
     }
 
@@ -406,7 +372,7 @@ class Translator {
                 body += esc;
         }
         if (body.empty()) {
-            out_ += negate ? "[\\x{00}-\\x{ff}]" : "(?!)"; // [^] is any character, [] none
+            out_ += negate ? "[\\x{00}-\\x{ffff}]" : "(?!)"; // [^] is any character, [] none
             return;
         }
         out_ += negate ? "[^" : "[";

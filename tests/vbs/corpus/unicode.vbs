@@ -10,3 +10,8 @@ WScript.Echo a < b, p > "z", Join(Array(a, b), p) = a & p & b, Filter(Array(a, b
 WScript.Echo "[" & a & "]"
 ' Text given to Execute and Eval keeps every character.
 Execute "q = """ & p & a & """" : WScript.Echo AscW(q), AscW(Mid(q, 2)), AscW(Eval("""" & b & """")), Len(Eval("q & Chr(233)"))
+' RegExp works on code units too.
+Set re = New RegExp : re.Pattern = p & "+(" & a & ")" : re.Global = True : re.IgnoreCase = True
+Set m = re.Execute("x" & p & p & ChrW(913) & "y")
+WScript.Echo m.Count, m(0).FirstIndex, m(0).Length, AscW(m(0).SubMatches(0)), AscW(Right(re.Replace("z" & p & a, b), 1))
+re.Pattern = "[\u03B1-\u03C9]" : WScript.Echo re.Test(ChrW(960)), re.Test("a"), re.Replace(ChrW(937), "-")

@@ -1,5 +1,6 @@
 // The regular expressions of the RegExp object: the syntax of the IE 5.5 script engines,
-// checked and translated for PCRE2 (8-bit code units, no UTF: text is code page 1252).
+// checked and translated for PCRE2 on 16-bit code units (no UTF: a code unit is a character, as
+// in the script engines' strings). The std::string forms take and give code page 1252 text.
 #pragma once
 
 #include <cstddef>
@@ -18,13 +19,15 @@ constexpr int kRegexParen = 5020;      // Expected ')' in regular expression
 constexpr int kRegexRange = 5021;      // Invalid range in character set
 constexpr int kRegexOutOfStack = 28;   // Out of stack space
 
-struct Match {
-    size_t firstIndex = 0; // 0-based
+template <class Text> struct BasicMatch {
+    size_t firstIndex = 0; // 0-based, in code units
     size_t length = 0;
-    std::string value;
-    std::vector<std::string> subMatches;
+    Text value;
+    std::vector<Text> subMatches;
     std::vector<bool> subMatched; // false where the group took no part (SubMatches gives Empty)
 };
+using Match = BasicMatch<std::string>;
+using WideMatch = BasicMatch<std::u16string>;
 
 // A compiled pattern keeps its match state: use one object from one thread at a time.
 class Regex {
@@ -37,15 +40,21 @@ class Regex {
     // The same, also giving the error number (kRegexSyntax ...).
     static std::unique_ptr<Regex> Compile(std::string_view pattern, bool ignoreCase, bool multiLine,
                                           std::string& error, int& errorNumber);
+    static std::unique_ptr<Regex> Compile(std::u16string_view pattern, bool ignoreCase,
+                                          bool multiLine, std::string& error, int& errorNumber);
     ~Regex();
     Regex(const Regex&) = delete;
     Regex& operator=(const Regex&) = delete;
 
     // First match at or after start.
+    bool Search(std::u16string_view text, size_t start, WideMatch& m) const;
     bool Search(std::string_view text, size_t start, Match& m) const;
     // All matches when global, else at most one; an empty match moves the next search on by one.
+    std::vector<WideMatch> Execute(std::u16string_view text, bool global) const;
     std::vector<Match> Execute(std::string_view text, bool global) const;
     // $1-$9 (and $01-$99 where that many groups exist), $&, $`, $', $$.
+    std::u16string Replace(std::u16string_view text, std::u16string_view replacement,
+                           bool global) const;
     std::string Replace(std::string_view text, std::string_view replacement, bool global) const;
 
     // A match that exceeded the backtracking budget stops the call as if nothing more matched;
