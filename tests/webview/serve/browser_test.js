@@ -206,7 +206,7 @@ async function main() {
   const setup = spawnSync(setupCommand, ["--machine", machine, "--exe", setupExe, "--fast"], { encoding: "utf8" });
   if (setup.status !== 0) throw new Error("setup: " + setup.stdout + setup.stderr);
   fs.writeFileSync(path.join(work, "files.cmd"), [
-    "mkdir C:\\Data", "file C:\\Data\\a.txt alpha", "file C:\\Data\\b.txt bravo",
+    "mkdir C:\\Data\\Sub", "file C:\\Data\\a.txt alpha", "file C:\\Data\\b.txt bravo",
     "file C:\\Data\\notes.txt hello", "file C:\\Data\\report.doc words", ""].join("\n"));
   run([machine, path.join(work, "files.cmd")]);
   fs.cpSync(machine, path.join(work, "before"), { recursive: true });
@@ -278,6 +278,28 @@ async function main() {
     check("Unselect takes them away", await tab.read("selection"), "report.doc");
     check("the list shows what is left", await tab.selectedRows(), "report.doc");
 
+    // A double click opens a folder; the window's Back button and F5.
+    await tab.click("win", row("Sub"), { count: 2 });
+    check("a double click opens the folder", await tab.until("the folder", `(() => {
+      const d = document.getElementById("win").contentDocument;
+      return d && d.querySelector("#webview-address, #aShowHelp") && document.getElementById("address").value === "C:\\Data\\Sub";
+    })()`) && (await tab.read("location")), "C:\\Data\\Sub");
+    await tab.click("win", "#webview-toolbar .w-tool");
+    check("Back goes back", await tab.read("location"), "C:\\Data");
+    await tab.click("win", "#aShowHelp", { button: "right" });
+    await tab.key("F5", "F5", 116);
+    check("F5 loads the view afresh", await tab.read("selection"), "(nothing selected)");
+
+    // The browser's window sized: the Explorer window follows.
+    await tab.send("Emulation.setDeviceMetricsOverride", { width: 1300, height: 850, deviceScaleFactor: 1, mobile: false });
+    const area = await tab.until("the new size", `(() => {
+      const a = document.getElementById("area");
+      return a.clientHeight === 850 && [a.clientWidth, a.clientHeight];
+    })()`);
+    await sleep(400);
+    check("the window takes the browser's size", (await tab.read("window")).split(" ")[0], area[0] + "x" + area[1]);
+    check("the frame shows it", await tab.js(`document.getElementById("win").style.width`), area[0] + "px");
+
     // The help dialog, in a box over the window, and its Close button.
     await tab.click("win", "#aShowHelp");
     await tab.until("the dialog", `!document.getElementById("dialog").hidden && document.getElementById("dlg").contentDocument?.querySelector("#Page1")`);
@@ -320,7 +342,8 @@ async function main() {
     server.kill("SIGTERM");
     await new Promise((done) => server.on("exit", done));
     const recorded = fs.readFileSync(record, "utf8");
-    check("the recording has the person's answers", /^answer No$/m.test(recorded) && /^select report\.doc$/m.test(recorded) && /^type txtExtension txt$/m.test(recorded), true);
+    check("the recording has the person's answers", /^answer No$/m.test(recorded) && /^select report\.doc$/m.test(recorded) && /^type txtExtension txt$/m.test(recorded) &&
+      /^open C:\\Data\\Sub$/m.test(recorded) && /^back$/m.test(recorded) && /^refresh$/m.test(recorded) && /^rclick aShowHelp$/m.test(recorded), true);
     const answers = live.split("\n").filter((l) => !l.startsWith("> ") && !l.startsWith("(not done"));
     check("no line of the session was bad", answers.filter((l) => l.startsWith("error:")), []);
     const replayed = run([path.join(work, "before"), record]).split("\n").filter((l) => l !== "");
