@@ -282,7 +282,7 @@ async function main() {
     await tab.click("win", row("Sub"), { count: 2 });
     check("a double click opens the folder", await tab.until("the folder", `(() => {
       const d = document.getElementById("win").contentDocument;
-      return d && d.querySelector("#webview-address, #aShowHelp") && document.getElementById("address").value === "C:\\Data\\Sub";
+      return d && d.querySelector("#webview-address, #aShowHelp") && document.getElementById("address").value === ${JSON.stringify("C:\\Data\\Sub")};
     })()`) && (await tab.read("location")), "C:\\Data\\Sub");
     await tab.click("win", "#webview-toolbar .w-tool");
     check("Back goes back", await tab.read("location"), "C:\\Data");
@@ -293,8 +293,8 @@ async function main() {
     // The browser's window sized: the Explorer window follows.
     await tab.send("Emulation.setDeviceMetricsOverride", { width: 1300, height: 850, deviceScaleFactor: 1, mobile: false });
     const area = await tab.until("the new size", `(() => {
-      const a = document.getElementById("area");
-      return a.clientHeight === 850 && [a.clientWidth, a.clientHeight];
+      const a = document.getElementById("area").getBoundingClientRect();
+      return a.height === 850 && [Math.floor(a.width), Math.floor(a.height)];
     })()`);
     await sleep(400);
     check("the window takes the browser's size", (await tab.read("window")).split(" ")[0], area[0] + "x" + area[1]);

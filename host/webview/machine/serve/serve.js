@@ -260,8 +260,9 @@
   function sized() {
     clearTimeout(sizing);
     sizing = setTimeout(() => {
-      const a = $("area");
-      act({ kind: "resize", width: a.clientWidth, height: a.clientHeight });
+      // The whole area, with any scroll bars that a larger window gave it.
+      const a = $("area").getBoundingClientRect();
+      act({ kind: "resize", width: Math.floor(a.width), height: Math.floor(a.height) });
     }, 200);
   }
 
