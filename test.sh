@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds both presets and runs every test through ctest: first the
+# Installs what is missing, builds the presets and runs every test through ctest: first the
 # native tests under AddressSanitizer and UndefinedBehaviorSanitizer (the Wine ones left out),
-# then all of them in the native build.
+# then all of them in the native build; last, each fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")"
 # A test that needs another build fails here instead of skipping, and no scenario table is
@@ -24,3 +24,7 @@ fi
 cmake --preset native >/dev/null
 cmake --build --preset native -j "$jobs"
 ctest --preset native -j "$jobs"
+# Each fuzz target for a few seconds on its seeds.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+tests/fuzz/run.sh build/fuzz 3

@@ -58,7 +58,8 @@ std::string ParentPath(std::string_view path) {
     if (IsDriveRoot(p)) return {};
     size_t slash = p.rfind('\\');
     if (slash == std::string::npos) return {};
-    if (slash == 2 && p[1] == ':') return p.substr(0, 3);
+    // "X:\" where X is no drive letter is a root all the same: it has no parent.
+    if (slash == 2 && p[1] == ':') return p.size() == 3 ? std::string() : p.substr(0, 3);
     return p.substr(0, slash);
 }
 

@@ -32,6 +32,12 @@ TEST_F(NamespaceTest, FoldersListFoldersFirstWithoutHiddenItems) {
     int err = 0;
     EXPECT_EQ(ns.Open("C:\\Nowhere", &err), nullptr);
     EXPECT_EQ(err, 76);
+    // A path on no drive letter ends its search for an archive at its root.
+    for (const char* bad : {">:\\Items", "1:\\", "?:\\a\\b.zip\\c"}) {
+        err = 0;
+        EXPECT_EQ(ns.Open(bad, &err), nullptr) << bad;
+        EXPECT_EQ(err, 76) << bad;
+    }
 }
 
 TEST_F(NamespaceTest, ParentChainEndsAtTheDesktop) {

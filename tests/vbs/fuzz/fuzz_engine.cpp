@@ -24,10 +24,10 @@ class Sink : public vbs::Object {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     vbs::Limits limits;
-    limits.maxSteps = 20000;
+    limits.maxSteps = 5000;
     limits.maxDepth = 64;
     limits.maxMemory = 1 << 20;
-    limits.maxAllocated = 16 << 20;
+    limits.maxAllocated = 4 << 20;
     {
         vbs::Engine engine;
         engine.SetLimits(limits);

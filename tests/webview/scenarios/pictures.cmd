@@ -1,6 +1,6 @@
-# needs scripts
 # Background pictures of style rules are found in the page's folder (not the shown folder),
 # as an IMG's picture is; rules added at run time too.
+
 mkdir C:\Web
 mkdir C:\Shown
 import pages/pictures.htt C:\Web\pictures.htt

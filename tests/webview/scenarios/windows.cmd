@@ -1,7 +1,7 @@
-# needs scripts
 # More than one Explorer window: a page's window.open and a link to a new window open one
 # that comes in front; switch brings another back. A page cannot size its window past the
 # screen; the user can.
+
 mkdir C:\Pages
 import pages/windows.html C:\Pages\windows.html
 import pages/inner.html C:\Pages\inner.html
