@@ -99,9 +99,11 @@ int Reg(Machine& m, const std::vector<std::string>& a) {
             v = RegValue::String(data);
         else if (type == "REG_EXPAND_SZ")
             v = RegValue::String(data, kRegExpandSz);
-        else if (type == "REG_DWORD")
-            v = RegValue::Dword(static_cast<uint32_t>(std::stoll(data, nullptr, 0)));
-        else if (type == "REG_BINARY") {
+        else if (type == "REG_DWORD") {
+            auto n = RegValue::DwordOf(data);
+            if (!n) throw Error(Err::InvalidArgument, "not a REG_DWORD number: " + a[2]);
+            v = RegValue::Dword(*n);
+        } else if (type == "REG_BINARY") {
             std::string bytes;
             for (size_t i = 0; i < data.size();) {
                 while (i < data.size() && (data[i] == ' ' || data[i] == ',')) ++i;

@@ -12,10 +12,12 @@
 //   [-HKEY_LOCAL_MACHINE\SOFTWARE\Removed]
 #include "regtree.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 #include "machine/error.h"
 #include "text/lines.h"
@@ -46,6 +48,22 @@ bool MapRoot(std::string_view path, std::string& root, std::string& rest) {
         rest += tail;
     }
     return true;
+}
+
+int KeyDepth(std::string_view rest) {
+    int n = 0;
+    size_t i = 0;
+    while (i <= rest.size()) {
+        size_t e = rest.find('\\', i);
+        if (e == std::string_view::npos) e = rest.size();
+        if (e > i) ++n;
+        i = e + 1;
+    }
+    return n;
+}
+
+bool HasBadNameChar(std::string_view name) {
+    return name.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
 namespace {
@@ -125,6 +143,10 @@ size_t ParsePiece(std::string_view text, const std::string& source, size_t after
             std::string root, rest;
             if (path.empty() || !MapRoot(path, root, rest))
                 Fail(source, lineNo, "unknown registry root in [" + std::string(path) + "]");
+            if (HasBadNameChar(path)) Fail(source, lineNo, "a key name holds a CR or NUL");
+            if (KeyDepth(rest) > kMaxKeyDepth)
+                Fail(source, lineNo,
+                     "a key more than " + std::to_string(kMaxKeyDepth) + " levels deep");
             key.assign(path);
             op.kind = del ? RegOp::kDeleteKey : RegOp::kCreateKey;
             op.key = key;
@@ -145,6 +167,7 @@ size_t ParsePiece(std::string_view text, const std::string& source, size_t after
         } else {
             Fail(source, lineNo, "neither a key nor a value");
         }
+        if (HasBadNameChar(name)) Fail(source, lineNo, "a value name holds a CR or NUL");
         while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
         if (i >= t.size() || t[i] != '=') Fail(source, lineNo, "= expected after the value name");
         ++i;
@@ -228,6 +251,11 @@ size_t ParsePiece(std::string_view text, const std::string& source, size_t after
 void ParseRegFile(std::string_view text, const std::string& source,
                   const std::function<void(RegOp&)>& sink) {
     ParsePiece(text, source, 0, true, sink);
+}
+
+void ParseRegFragment(std::string_view text, const std::string& source,
+                      const std::function<void(RegOp&)>& sink) {
+    ParsePiece(text, source, 0, false, sink);
 }
 
 bool ReadRegFile(const std::string& path, const std::function<void(RegOp&)>& sink) {
@@ -330,15 +358,24 @@ void FormatRegValue(std::string_view name, uint32_t type, std::string_view data,
     out += '\n';
 }
 
-void FormatRegKey(const RegKey& key, const std::string& path, std::string& out) {
-    out += '[';
-    out += path;
-    out += "]\n";
-    key.EachValue([&](std::string_view name, uint32_t type, std::string_view data) {
-        FormatRegValue(name, type, data, out);
-    });
-    out += '\n';
-    for (const auto& [name, sub] : key.subs()) FormatRegKey(*sub, path + '\\' + sub->name, out);
+void FormatRegKey(const RegKey& top, const std::string& topPath, std::string& out) {
+    // Depth first with a stack of its own: each key, then its subkeys in order.
+    std::vector<std::pair<const RegKey*, std::string>> stack{{&top, topPath}};
+    while (!stack.empty()) {
+        auto [key, path] = std::move(stack.back());
+        stack.pop_back();
+        out += '[';
+        out += path;
+        out += "]\n";
+        key->EachValue([&](std::string_view name, uint32_t type, std::string_view data) {
+            FormatRegValue(name, type, data, out);
+        });
+        out += '\n';
+        size_t at = stack.size();
+        for (const auto& [name, sub] : key->subs())
+            stack.emplace_back(sub.get(), path + '\\' + sub->name);
+        std::reverse(stack.begin() + long(at), stack.end());
+    }
 }
 
 void FormatRegOps(const std::vector<RegOp>& ops, std::string& out) {

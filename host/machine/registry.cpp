@@ -1,6 +1,6 @@
 // The registry: keys in memory, loaded from the machine's REGEDIT4 file and its journal. Every
 // write locks the file, catches up with what other processes changed, applies the change and
-// adds it to the journal; once the journal outgrows the file, the file is written whole anew
+// adds it to the journal; once the journal grows big, the file is written whole anew
 // (and replaces the old one by rename) with an empty journal beside it. So no write is lost,
 // no reader sees a torn file, and a write costs what it changes.
 #include "machine/registry.h"
@@ -28,6 +28,29 @@ RegValue RegValue::Dword(uint32_t x) {
     v.type = kRegDword;
     for (int i = 0; i < 4; ++i) v.data += static_cast<char>((x >> (8 * i)) & 0xFF);
     return v;
+}
+
+std::optional<uint32_t> RegValue::DwordOf(std::string_view text) {
+    bool negative = !text.empty() && text[0] == '-';
+    if (negative) text.remove_prefix(1);
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        if (negative) return std::nullopt;
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty() || text.size() > 10) return std::nullopt;
+    uint64_t v = 0;
+    for (char c : text) {
+        int d = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : 99;
+        if (d >= base) return std::nullopt;
+        v = v * uint64_t(base) + uint64_t(d);
+    }
+    if (negative ? v > 0x80000000u : v > 0xFFFFFFFFu) return std::nullopt;
+    return uint32_t(negative ? 0 - v : v);
 }
 
 RegValue RegValue::Binary(std::string_view bytes) {
@@ -135,9 +158,8 @@ RegKey* Find(Tree& t, std::string_view path) {
 // A line break or NUL in a name would tear the REGEDIT4 file, which then could not be read
 // back: such names are refused.
 void CheckName(std::string_view name) {
-    for (char c : name)
-        if (c == '\r' || c == '\n' || c == '\0')
-            throw Error(Err::InvalidArgument, "a registry name cannot hold a line break");
+    if (HasBadNameChar(name))
+        throw Error(Err::InvalidArgument, "a registry name cannot hold a line break");
 }
 
 RegKey* Child(RegKey* k, std::string_view part) {
@@ -148,6 +170,9 @@ RegKey* Child(RegKey* k, std::string_view part) {
 RegKey* Make(Tree& t, std::string_view path) {
     std::string root, rest;
     SplitPath(path, root, rest);
+    if (KeyDepth(rest) > kMaxKeyDepth)
+        throw Error(Err::InvalidArgument, "a registry key can be at most " +
+                                              std::to_string(kMaxKeyDepth) + " levels deep");
     RegKey* k = t.Root(root);
     ForEachPart(rest, [&](std::string_view part) {
         k = Child(k, part);
@@ -172,6 +197,18 @@ bool Remove(Tree& t, std::string_view path) {
     std::string_view last = slash == std::string::npos ? std::string_view(rest)
                                                        : std::string_view(rest).substr(slash + 1);
     if (last.empty()) return false; // a root is never deleted
+    // Nor a key that a root stands for, or one above it, however the path spells it.
+    static const std::pair<const char*, const char*> kViews[] = {
+        {"HKEY_LOCAL_MACHINE", "SOFTWARE\\Classes"},
+        {"HKEY_USERS", ".DEFAULT"},
+        {"HKEY_LOCAL_MACHINE", "Config\\0001"}};
+    for (auto& [viewRoot, viewKey] : kViews) {
+        std::string_view v = viewKey;
+        if (root == viewRoot && v.size() >= rest.size() &&
+            SameText(v.substr(0, rest.size()), rest) &&
+            (v.size() == rest.size() || v[rest.size()] == '\\'))
+            return false;
+    }
     RegKey* k = t.Root(root);
     std::string_view above =
         slash == std::string::npos ? std::string_view() : std::string_view(rest).substr(0, slash);
@@ -254,6 +291,11 @@ class Applier {
 
 } // namespace
 
+// The journal is folded once it outgrows an eighth of the file (or 16 KB), so that reading
+// both costs little more than reading the file, while on average a write pays for folding
+// eight bytes for each byte it adds, whatever the size of the registry.
+const uint64_t kJournalMin = 16384;
+
 struct Registry::Impl {
     std::recursive_mutex mu; // one machine may serve several script threads
     std::string file, lockFile, journalFile;
@@ -261,12 +303,10 @@ struct Registry::Impl {
     std::unique_ptr<Tree> tree = std::make_unique<Tree>();
     FileStamp stamp; // of the file as read
     bool loaded = false;
-    Journal::Apply applyJournal = [this](const std::string& text) { Apply(text, journalFile); };
-
-    void Apply(const std::string& text, const std::string& source) {
+    Journal::Apply applyJournal = [this](std::string_view fragment) {
         Applier apply(*tree);
-        ParseRegFile(text, source, [&](RegOp& op) { apply(op); });
-    }
+        ParseRegFragment(fragment, journalFile, [&](RegOp& op) { apply(op); });
+    };
 
     // Catches up with the file and its journal. The file is only ever replaced by rename and
     // the journal only added to (or replaced), so what was read stays true until they change.
@@ -328,7 +368,7 @@ struct Registry::Impl {
             loaded = false; // memory is ahead of the files now: read them again next time
             throw;
         }
-        if (journal->size() > stamp.size) {
+        if (journal->size() > std::max<uint64_t>(stamp.size / 8, kJournalMin)) {
             try {
                 Fold();
             } catch (const Error&) {

@@ -112,12 +112,13 @@ void Journal::ReadAll(const FileStamp& file, const Apply& apply) {
 void Journal::ReadFrom(const std::string& text, size_t from, const Apply& apply) {
     std::string_view rest(text);
     rest.remove_prefix(from);
-    while (size_t n = RecordAt(rest)) {
-        apply("REGEDIT4\n" + std::string(rest.substr(0, n)));
-        end_ += n;
-        rest.remove_prefix(n);
-    }
-    torn_ = rest.find_first_not_of('\0') != std::string_view::npos;
+    // Whole records one after another read as one fragment: each opens with a key line and
+    // its end line reads as a comment.
+    size_t whole = 0;
+    while (size_t n = RecordAt(rest.substr(whole))) whole += n;
+    if (whole) apply(rest.substr(0, whole));
+    end_ += whole;
+    torn_ = rest.substr(whole).find_first_not_of('\0') != std::string_view::npos;
 }
 
 void Journal::Start(const FileStamp& file) {

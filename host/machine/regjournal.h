@@ -30,7 +30,8 @@ class Journal {
     Journal(const Journal&) = delete;
     Journal& operator=(const Journal&) = delete;
 
-    using Apply = std::function<void(const std::string& regedit4)>;
+    // Takes REGEDIT4 lines without the REGEDIT4 line.
+    using Apply = std::function<void(std::string_view fragment)>;
     // Hands the records not yet read to apply, when the journal extends file. False when
     // records already read are gone (the journal was replaced): the caller starts again from
     // the file and Forget.

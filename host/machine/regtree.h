@@ -59,6 +59,12 @@ class RegKey {
 // ("SOFTWARE\Classes\txtfile"). False for an unknown root.
 bool MapRoot(std::string_view path, std::string& root, std::string& rest);
 
+// Keys below a stored root nest at most this deep, as on Windows; deeper ones are refused.
+constexpr int kMaxKeyDepth = 512;
+// The number of parts of a path below its root, and whether one holds a line break or NUL.
+int KeyDepth(std::string_view rest);
+bool HasBadNameChar(std::string_view name);
+
 // One change that a .reg file asks for. key is the full path as written in the file.
 struct RegOp {
     enum Kind { kCreateKey, kDeleteKey, kSetValue, kDeleteValue } kind;
@@ -71,6 +77,9 @@ struct RegOp {
 // Error(BadRegistry) naming sourceName and the line.
 void ParseRegFile(std::string_view text, const std::string& sourceName,
                   const std::function<void(RegOp&)>& sink);
+// The same for REGEDIT4 lines without the REGEDIT4 line.
+void ParseRegFragment(std::string_view text, const std::string& sourceName,
+                      const std::function<void(RegOp&)>& sink);
 // The same for a file, read piece by piece so that a big one is never held whole. False when
 // it cannot be read.
 bool ReadRegFile(const std::string& path, const std::function<void(RegOp&)>& sink);

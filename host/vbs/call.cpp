@@ -232,8 +232,9 @@ Value Interp::External(const std::function<Value()>& fn) {
         return fn();
     } catch (const Raised& e) {
         r = e;
-    } catch (const Abort&) {
-        r = Raised{kOutOfStack, RuntimeErrorText(kOutOfStack), kRuntimeSource, 0, 0, nullptr};
+    } catch (const Abort& a) {
+        r = Raised{kOutOfStack, RuntimeErrorText(kOutOfStack), kRuntimeSource, a.line, a.col,
+                   a.piece};
     }
     if (report) report(r);
     throw ScriptError(r.number, r.description, r.source);

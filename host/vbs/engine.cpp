@@ -94,9 +94,9 @@ struct Engine::Impl {
         } catch (const ScriptError& e) {
             return Report(Raised{e.number, e.description,
                                  e.source.empty() ? kRuntimeSource : e.source, 0, 0, nullptr});
-        } catch (const Abort&) {
-            return Report(
-                Raised{kOutOfStack, RuntimeErrorText(kOutOfStack), kRuntimeSource, 0, 0, nullptr});
+        } catch (const Abort& a) {
+            return Report(Raised{kOutOfStack, RuntimeErrorText(kOutOfStack), kRuntimeSource, a.line,
+                                 a.col, a.piece});
         } catch (const std::bad_alloc&) {
             return Report(Raised{kOutOfMemory, RuntimeErrorText(kOutOfMemory), kRuntimeSource, 0, 0,
                                  nullptr});

@@ -38,9 +38,9 @@ Raised ToRaised(const ScriptError& e, const Stmt& s, const Frame& f) {
 Flow Interp::ExecBlock(Frame& f, const Block& b) {
     for (const StmtP& sp : b) {
         const Stmt& s = *sp;
-        Step();
-        if (stopped) return Flow::ExitProc;
         try {
+            Step();
+            if (stopped) return Flow::ExitProc;
             Flow fl = Exec(f, s);
             if (fl != Flow::Normal) return fl;
         } catch (const ScriptError& e) {
@@ -54,6 +54,9 @@ Flow Interp::ExecBlock(Frame& f, const Block& b) {
             Raised r = ToRaised(ScriptError(kOutOfMemory), s, f);
             if (!f.resumeNext) throw r;
             SetErr(r.number, r.description, r.source);
+        } catch (Abort& a) {
+            if (!a.line) a = Abort{s.line, s.col, f.proc ? f.proc->piece : nullptr};
+            throw;
         }
     }
     return Flow::Normal;

@@ -59,8 +59,12 @@ struct Raised {
     bool compile = false; // a compilation error of text given to Execute or Eval
 };
 
-// The steps budget ran out: ends the whole call into the engine.
-struct Abort {};
+// The steps budget ran out: ends the whole call into the engine. It carries the statement
+// where it happened, filled in by the innermost block that sees it.
+struct Abort {
+    int line = 0, col = 0;
+    const Piece* piece = nullptr;
+};
 
 // The native stack mark of the outermost call into any engine on this thread, so that an
 // engine called from another's script (a dialog's page opened by a script of its opener)

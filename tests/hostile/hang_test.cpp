@@ -64,6 +64,25 @@ TEST(HostileScript, EveryActionEndsWithinItsBudget) {
     }
 }
 
+TEST(HostileScript, TheEndOfABudgetNamesWhereTheScriptWas) {
+    MemoryPlatform m;
+    test::FillMachine(m);
+    m.AddFile(std::string(kSetup) + "\\Install.htt",
+              "<html><head><script language=VBScript>\r\nSub Go\r\n n = 0\r\n Do\r\n"
+              "  n = n + 1\r\n Loop\r\nEnd Sub\r\n</script></head><body onload=Go()>x</body>"
+              "</html>");
+    HostUI ui;
+    WindowOptions o;
+    o.actionMillis = 200;
+    Window w(m, ui, o);
+    w.Open(kSetup);
+    ASSERT_EQ(w.scriptErrors.size(), 1u);
+    EXPECT_EQ(w.scriptErrors[0].number, 28);
+    EXPECT_TRUE(w.scriptErrors[0].line == 4 || w.scriptErrors[0].line == 5)
+        << w.scriptErrors[0].line;
+    EXPECT_GT(w.scriptErrors[0].column, 0);
+}
+
 // A zip file of nothing but folder entries ("d000000/", ...), stored without data.
 std::string ZipOfFolders(int n) {
     std::string local, central;

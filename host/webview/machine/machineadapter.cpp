@@ -274,7 +274,9 @@ bool MachinePlatform::Setup(const std::vector<std::string>& a, std::string& erro
             machine::RegValue v = machine::RegValue::String(a[2]);
             if (a.size() > 3) {
                 if (a[3] != "REG_DWORD") return error = "expected REG_DWORD or nothing", false;
-                v = machine::RegValue::Dword(uint32_t(std::strtoul(a[2].c_str(), nullptr, 10)));
+                auto n = machine::RegValue::DwordOf(a[2]);
+                if (!n) return error = "not a REG_DWORD number: " + a[2], false;
+                v = machine::RegValue::Dword(*n);
             }
             m.registry().Write(a[1].substr(0, slash), a[1].substr(slash + 1), v);
         } else if (cmd == "delreg") {

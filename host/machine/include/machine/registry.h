@@ -30,6 +30,9 @@ struct RegValue {
 
     static RegValue String(std::string_view text, uint32_t type = kRegSz);
     static RegValue Dword(uint32_t v);
+    // A REG_DWORD's number as text: decimal (down to -2147483648, kept as its two's
+    // complement) or 0x hex, up to 4294967295; nothing for any other text.
+    static std::optional<uint32_t> DwordOf(std::string_view text);
     static RegValue Binary(std::string_view bytes);
     static RegValue MultiString(const std::vector<std::string>& items);
 
