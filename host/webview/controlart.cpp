@@ -79,9 +79,13 @@ input[type=button], button { font:8pt Tahoma,"MS Sans Serif",sans-serif; color:#
 input[type=checkbox], input[type=radio] { appearance:none; width:13px; height:13px; margin:3px 3px 3px 4px; vertical-align:middle; background:#fff; box-shadow:inset 1px 1px #808080, inset -1px -1px #fff, inset 2px 2px #000, inset -2px -2px #dfdfdf; position:relative }
 input[type=radio] { border-radius:50% }
 input[type=checkbox]:checked::after { content:""; position:absolute; left:2px; top:2px; width:1px; height:1px; box-shadow:7px 3px #000,6px 4px #000,7px 4px #000,5px 5px #000,6px 5px #000,7px 5px #000,1px 5px #000,1px 6px #000,2px 6px #000,4px 6px #000,5px 6px #000,6px 6px #000,1px 7px #000,2px 7px #000,3px 7px #000,4px 7px #000,5px 7px #000,2px 8px #000,3px 8px #000,4px 8px #000,3px 9px #000 }
-::-webkit-scrollbar { width:16px; height:16px; background:#e0e0e0 }
-::-webkit-scrollbar-thumb, ::-webkit-scrollbar-button { background:#c0c0c0; box-shadow:inset -1px -1px #000, inset 1px 1px #dfdfdf, inset -2px -2px #808080, inset 2px 2px #fff }
+::-webkit-scrollbar { width:16px; height:16px; background:conic-gradient(#fff 25%, #c0c0c0 0 50%, #fff 0 75%, #c0c0c0 0) 0 0/2px 2px }
+::-webkit-scrollbar-thumb, ::-webkit-scrollbar-button { background-color:#c0c0c0; box-shadow:inset -1px -1px #000, inset 1px 1px #dfdfdf, inset -2px -2px #808080, inset 2px 2px #fff }
 ::-webkit-scrollbar-button:single-button { display:block; width:16px; height:16px }
+::-webkit-scrollbar-button:vertical:decrement { background:linear-gradient(#000,#000) 7px 6px/1px 1px no-repeat, linear-gradient(#000,#000) 6px 7px/3px 1px no-repeat, linear-gradient(#000,#000) 5px 8px/5px 1px no-repeat, linear-gradient(#000,#000) 4px 9px/7px 1px no-repeat, #c0c0c0 }
+::-webkit-scrollbar-button:vertical:increment { background:linear-gradient(#000,#000) 4px 6px/7px 1px no-repeat, linear-gradient(#000,#000) 5px 7px/5px 1px no-repeat, linear-gradient(#000,#000) 6px 8px/3px 1px no-repeat, linear-gradient(#000,#000) 7px 9px/1px 1px no-repeat, #c0c0c0 }
+::-webkit-scrollbar-button:horizontal:decrement { background:linear-gradient(#000,#000) 6px 7px/1px 1px no-repeat, linear-gradient(#000,#000) 7px 6px/1px 3px no-repeat, linear-gradient(#000,#000) 8px 5px/1px 5px no-repeat, linear-gradient(#000,#000) 9px 4px/1px 7px no-repeat, #c0c0c0 }
+::-webkit-scrollbar-button:horizontal:increment { background:linear-gradient(#000,#000) 6px 4px/1px 7px no-repeat, linear-gradient(#000,#000) 7px 5px/1px 5px no-repeat, linear-gradient(#000,#000) 8px 6px/1px 3px no-repeat, linear-gradient(#000,#000) 9px 7px/1px 1px no-repeat, #c0c0c0 }
 ::-webkit-scrollbar-corner { background:#c0c0c0 }
 )";
 }

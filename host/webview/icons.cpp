@@ -2,11 +2,15 @@
 // two at 32 x 32, with outlines one pixel wide at either size so that both stay crisp.
 #include "icons.h"
 
-#include "webview/text.h"
-
 namespace webview {
 
 namespace {
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return s;
+}
 
 enum : uint32_t {
     Black = 0x000000,
