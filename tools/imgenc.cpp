@@ -1,6 +1,8 @@
-// imgenc: draws the package's pictures and writes them under a source tree ROOT:
-// payload/Folder.ico, payload/calyra.bmp (RLE8), setup/res/logo.bmp (24 bits per pixel) and the
-// program's icon as resource data, setup/res/icon32.bin, icon16.bin and icongroup.bin.
+// imgenc: writes the package's pictures under a source tree ROOT. The icons are drawn here,
+// from the shell's drawings of the product's folder: payload/Folder.ico and the program's icon
+// as resource data (setup/res/icon32.bin, icon16.bin, icongroup.bin). Given the renders of the
+// two windows as PPM files, it also writes payload/calyra.bmp (RLE8 on a palette chosen for the
+// picture) and setup/res/logo.bmp (24 bits per pixel, reduced already).
 #include "picture.h"
 #include "rle8.h"
 
@@ -22,6 +24,10 @@ static void le32(Bytes& b, uint32_t v) {
 
 static const int PixelsPerMetre = 3780; // 96 dots per inch
 
+// The preview bitmap's content: 67,134 bytes, the size that the catalogue gives it. Its runs
+// are split (which draws the same pixels) until it is that long, when it encodes shorter.
+static const size_t PreviewSize = 67134;
+
 static void infoHeader(Bytes& b, int w, int h, int bpp, int compression, size_t imageSize,
                        int ppm) {
     le32(b, 40);
@@ -37,8 +43,8 @@ static void infoHeader(Bytes& b, int w, int h, int bpp, int compression, size_t 
     le32(b, 0);
 }
 
-static void paletteQuads(Bytes& b) {
-    for (const picture::Rgb& c : picture::palette()) {
+static void paletteQuads(Bytes& b, const std::vector<picture::Rgb>& pal) {
+    for (const picture::Rgb& c : pal) {
         b.push_back(c.b);
         b.push_back(c.g);
         b.push_back(c.r);
@@ -59,7 +65,7 @@ static Bytes iconImage(const picture::Image& img) {
     const size_t xorRow = size_t(img.w + 3) / 4 * 4, andRow = size_t(img.w + 31) / 32 * 4;
     Bytes b;
     infoHeader(b, img.w, img.h * 2, 8, 0, (xorRow + andRow) * img.h, 0);
-    paletteQuads(b);
+    paletteQuads(b, img.pal);
     for (int y = img.h - 1; y >= 0; --y) {
         for (int x = 0; x < img.w; ++x)
             b.push_back(img.at(x, y) == picture::Key ? 0 : img.at(x, y));
@@ -108,25 +114,26 @@ static Bytes iconGroup(const picture::Image& big, const picture::Image& small) {
     return b;
 }
 
-static Bytes bitmapRle8(const picture::Image& img) {
-    Bytes bits = rle8::encode(img.px, img.w, img.h), b;
+static Bytes bitmapRle8(const picture::Image& img, size_t fileSize) {
     const size_t offset = 14 + 40 + 1024;
+    Bytes bits = rle8::encode(img.px, img.w, img.h);
+    if (offset + bits.size() < fileSize) rle8::lengthen(bits, fileSize - offset);
+    Bytes b;
     fileHeader(b, offset + bits.size(), offset);
     infoHeader(b, img.w, img.h, 8, 1 /* BI_RLE8 */, bits.size(), PixelsPerMetre);
-    paletteQuads(b);
+    paletteQuads(b, img.pal);
     b.insert(b.end(), bits.begin(), bits.end());
     return b;
 }
 
-static Bytes bitmap24(const picture::Image& img) {
-    const std::vector<picture::Rgb> pal = picture::palette();
+static Bytes bitmap24(const picture::RgbImage& img) {
     const size_t row = size_t(img.w * 3 + 3) / 4 * 4, offset = 14 + 40;
     Bytes b;
     fileHeader(b, offset + row * img.h, offset);
     infoHeader(b, img.w, img.h, 24, 0, row * img.h, PixelsPerMetre);
     for (int y = img.h - 1; y >= 0; --y) {
         for (int x = 0; x < img.w; ++x) {
-            const picture::Rgb& c = pal[img.at(x, y)];
+            const picture::Rgb& c = img.px[size_t(y) * img.w + x];
             b.push_back(c.b);
             b.push_back(c.g);
             b.push_back(c.r);
@@ -146,18 +153,37 @@ static bool save(const std::string& path, const Bytes& data) {
     return true;
 }
 
+static bool load(const std::string& path, int w, int h, picture::RgbImage& img) {
+    std::string error;
+    if (!picture::readPpm(path, img, error)) {
+        std::fprintf(stderr, "imgenc: %s\n", error.c_str());
+        return false;
+    }
+    if (img.w != w || img.h != h) {
+        std::fprintf(stderr, "imgenc: %s is %dx%d, not %dx%d\n", path.c_str(), img.w, img.h, w, h);
+        return false;
+    }
+    return true;
+}
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: imgenc ROOT\n");
+    if (argc != 2 && argc != 4) {
+        std::fprintf(stderr, "usage: imgenc ROOT [PREVIEW.ppm LOGO.ppm]\n");
         return 2;
     }
     const std::string root = argv[1];
-    const picture::Image big = picture::icon32(), small = picture::icon16();
+    const picture::Image big = picture::icon(webview::DrawIcon(webview::Icon::Product, 32)),
+                         small = picture::icon(webview::DrawIcon(webview::Icon::Product, 16));
     bool ok = save(root + "/payload/Folder.ico", iconFile(big));
-    ok = save(root + "/payload/calyra.bmp", bitmapRle8(picture::explorerWindow())) && ok;
-    ok = save(root + "/setup/res/logo.bmp", bitmap24(picture::myComputer())) && ok;
     ok = save(root + "/setup/res/icon32.bin", iconImage(big)) && ok;
     ok = save(root + "/setup/res/icon16.bin", iconImage(small)) && ok;
     ok = save(root + "/setup/res/icongroup.bin", iconGroup(big, small)) && ok;
+    if (argc == 4) {
+        picture::RgbImage preview, logo;
+        if (!load(argv[2], 680, 567, preview) || !load(argv[3], 230, 215, logo)) return 1;
+        picture::Image reduced = picture::reduce(preview);
+        ok = save(root + "/payload/calyra.bmp", bitmapRle8(reduced, PreviewSize)) && ok;
+        ok = save(root + "/setup/res/logo.bmp", bitmap24(logo)) && ok;
+    }
     return ok ? 0 : 1;
 }

@@ -23,12 +23,7 @@ void DateStore::Load() {
     created_.clear();
     std::string text;
     if (now.exists && ReadWholeFile(file_, text)) {
-        size_t i = 0;
-        while (i < text.size()) {
-            size_t e = text.find('\n', i);
-            if (e == std::string::npos) e = text.size();
-            std::string line = text.substr(i, e - i);
-            i = e + 1;
+        for (const std::string& line : TextLines(text)) {
             unsigned long long ino = 0;
             long long sec = 0;
             long nsec = 0;

@@ -56,17 +56,10 @@ bool Figure(const std::string& text, const char* key, double& out) {
 // machine.ini with the three figures replaced.
 std::string WithFigures(const std::string& text, double size, double free, double files) {
     std::string out;
-    size_t i = 0;
-    while (i < text.size()) {
-        size_t e = text.find('\n', i);
-        if (e == std::string::npos) e = text.size();
-        std::string line = text.substr(i, e - i);
-        i = e + 1;
-        if (line.rfind(kSizeKey, 0) == 0 || line.rfind(kFreeKey, 0) == 0 ||
-            line.rfind(kFilesKey, 0) == 0)
-            continue;
-        out += line + "\n";
-    }
+    for (const std::string& line : TextLines(text))
+        if (line.rfind(kSizeKey, 0) != 0 && line.rfind(kFreeKey, 0) != 0 &&
+            line.rfind(kFilesKey, 0) != 0)
+            out += line + "\n";
     if (out.empty()) out = "[Machine]\n";
     char buf[128];
     std::snprintf(buf, sizeof buf, "%s%.0f\n%s%.0f\n%s%.0f\n", kSizeKey, size, kFreeKey, free,

@@ -43,17 +43,10 @@ void ReadIni(const std::string& file, std::string& driveC, bool& xattrs) {
 std::string OtherIniLines(const std::string& file) {
     std::string text, out;
     if (!ReadWholeFile(file, text)) return out;
-    size_t i = 0;
-    while (i < text.size()) {
-        size_t e = text.find('\n', i);
-        if (e == std::string::npos) e = text.size();
-        std::string line = text.substr(i, e - i);
-        i = e + 1;
-        if (line.empty() || line[0] == '[' || line.rfind("DriveC=", 0) == 0 ||
-            line.rfind("ExtendedAttributes=", 0) == 0)
-            continue;
-        out += line + "\n";
-    }
+    for (const std::string& line : TextLines(text))
+        if (!line.empty() && line[0] != '[' && line.rfind("DriveC=", 0) != 0 &&
+            line.rfind("ExtendedAttributes=", 0) != 0)
+            out += line + "\n";
     return out;
 }
 

@@ -1,6 +1,6 @@
 // The details columns that Windows ME's column handlers fill beyond the file system's own:
 // a shortcut's comment, a folder's comment from its desktop.ini, the tags and length of MP3
-// files, and whatever a scenario gave an item.
+// files, the summary properties of office documents, and whatever a scenario gave an item.
 #pragma once
 #include <map>
 #include <string>

@@ -1,5 +1,5 @@
-// Tests of the picture files: the RLE8 encoder against a decoder of its own, and the committed
-// pictures read back field by field and pixel by pixel against their drawings.
+// Tests of the picture files: the RLE8 encoder against a decoder of its own, the palette chosen
+// for a picture, and the committed pictures read back field by field and pixel by pixel.
 #include "picture.h"
 #include "rle8.h"
 
@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <unistd.h>
 
 namespace {
@@ -134,7 +135,17 @@ TEST(Rle8, ImagesDecodeToTheirPixels) {
         EXPECT_EQ(code[code.size() - 2], 0);
         EXPECT_EQ(code.back(), 1);
         EXPECT_EQ(decodeRle8(code, f.w, f.h), f.px) << f.w << "x" << f.h;
+        // Lengthened by a split run or by many, it draws the same.
+        for (size_t more : {size_t(2), size_t(40)}) {
+            Bytes longer = code;
+            if (!rle8::lengthen(longer, code.size() + more)) continue; // too few runs to split
+            EXPECT_EQ(longer.size(), code.size() + more);
+            EXPECT_EQ(decodeRle8(longer, f.w, f.h), f.px) << f.w << "x" << f.h << " +" << more;
+        }
     }
+    Bytes runs = rle8::encode(line({{9, 1}, {9, 2}}), 18, 1);
+    EXPECT_FALSE(rle8::lengthen(runs, runs.size() + 1)) << "odd sizes cannot be reached";
+    EXPECT_FALSE(rle8::lengthen(runs, runs.size() + 100)) << "not that many runs to split";
 }
 
 TEST(Rle8, DecoderRejectsBrokenData) {
@@ -144,7 +155,39 @@ TEST(Rle8, DecoderRejectsBrokenData) {
     EXPECT_TRUE(decodeRle8({2, 1, 0, 1}, 2, 1));
 }
 
-void expectPalette(const Bytes& b, size_t at) {
+TEST(Palette, FlatColoursStayExactAndTheRestAreNear) {
+    // Flat window colours over most of the picture, and a gradient of 600 colours in a strip.
+    picture::RgbImage img;
+    img.w = 600;
+    img.h = 20;
+    const picture::Rgb flat[] = {{192, 192, 192}, {0, 0, 128}, {255, 255, 255}, {0, 0, 0}};
+    for (int y = 0; y < img.h; ++y)
+        for (int x = 0; x < img.w; ++x)
+            img.px.push_back(
+                y < 4 ? picture::Rgb{uint8_t(x * 255 / 599), 64, uint8_t(255 - x * 255 / 599)}
+                      : flat[(x / 50 + y) % 4]);
+    picture::Image out = picture::reduce(img);
+    ASSERT_EQ(out.pal.size(), 256u);
+    int worst = 0;
+    for (size_t i = 0; i < img.px.size(); ++i) {
+        const picture::Rgb& want = img.px[i];
+        const picture::Rgb& got = out.pal[out.px[i]];
+        if (i >= size_t(4 * img.w))
+            ASSERT_TRUE(want == got) << "flat pixel " << i;
+        else
+            worst = std::max(worst, std::abs(want.r - got.r) + std::abs(want.b - got.b));
+    }
+    EXPECT_LT(worst, 40) << "gradient pixels far from their colour";
+
+    // A picture of few colours keeps them all, exactly.
+    picture::RgbImage few{3, 1, {{1, 2, 3}, {4, 5, 6}, {1, 2, 3}}};
+    out = picture::reduce(few);
+    EXPECT_TRUE(out.pal[out.px[0]] == few.px[0]);
+    EXPECT_TRUE(out.pal[out.px[1]] == few.px[1]);
+    EXPECT_EQ(out.px[0], out.px[2]);
+}
+
+void expectStandardPalette(const Bytes& b, size_t at) {
     std::vector<picture::Rgb> pal = picture::palette();
     ASSERT_EQ(pal.size(), 256u);
     for (size_t i = 0; i < 256; ++i) {
@@ -164,23 +207,38 @@ void expectInfoHeader(const Bytes& b, size_t at, int w, int h, int bpp, int comp
     EXPECT_EQ(u32(b, at + 16), uint32_t(compression));
 }
 
-TEST(Pictures, PreviewBitmapIsRle8OfItsDrawing) {
+// The preview: an RLE8 bitmap of the catalogue's size on a palette of 256 that holds the
+// window's colours, whose data decode whole and are what the encoder writes for those pixels.
+TEST(Pictures, PreviewBitmapIsRle8OfAWindow) {
     Bytes b = source("payload/calyra.bmp");
-    ASSERT_GT(b.size(), 1078u);
+    ASSERT_EQ(b.size(), 67134u);
     EXPECT_EQ(b[0], 'B');
     EXPECT_EQ(b[1], 'M');
     EXPECT_EQ(u32(b, 2), b.size());
-    EXPECT_EQ(u32(b, 10), 1078u);
+    EXPECT_EQ(u32(b, 10), 1078u); // 14 + 40 + 256 colours of 4 bytes
     expectInfoHeader(b, 14, 680, 567, 8, 1);
     EXPECT_EQ(u32(b, 34), b.size() - 1078);
     EXPECT_EQ(u32(b, 38), 3780u);
     EXPECT_EQ(u32(b, 42), 3780u);
-    expectPalette(b, 54);
-    picture::Image drawn = picture::explorerWindow();
-    std::optional<Bytes> px = decodeRle8(Bytes(b.begin() + 1078, b.end()), 680, 567);
+    EXPECT_EQ(u32(b, 46), 0u); // all 256 colours
+    std::vector<picture::Rgb> pal;
+    for (size_t i = 0; i < 256; ++i) {
+        EXPECT_EQ(b[54 + 4 * i + 3], 0) << i;
+        pal.push_back({b[54 + 4 * i + 2], b[54 + 4 * i + 1], b[54 + 4 * i]});
+    }
+    for (picture::Rgb c :
+         {picture::Rgb{192, 192, 192}, {0, 0, 128}, {255, 255, 255}, {0, 0, 0}, {128, 128, 128}})
+        EXPECT_NE(std::find(pal.begin(), pal.end(), c), pal.end())
+            << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    Bytes data(b.begin() + 1078, b.end());
+    std::optional<Bytes> px = decodeRle8(data, 680, 567);
     ASSERT_TRUE(px);
-    EXPECT_TRUE(*px == drawn.px);
-    EXPECT_LT(b.size(), 100000u) << "flat colours should compress well";
+    Bytes again = rle8::encode(*px, 680, 567);
+    ASSERT_LE(again.size(), data.size());
+    ASSERT_TRUE(rle8::lengthen(again, data.size()));
+    EXPECT_TRUE(again == data);
+    std::set<uint8_t> used(px->begin(), px->end());
+    EXPECT_GT(used.size(), 16u) << "a window has more colours than that";
 }
 
 TEST(Pictures, LogoIsUncompressed24Bit) {
@@ -189,15 +247,18 @@ TEST(Pictures, LogoIsUncompressed24Bit) {
     EXPECT_EQ(u32(b, 2), 148834u);
     EXPECT_EQ(u32(b, 10), 54u);
     expectInfoHeader(b, 14, 230, 215, 24, 0);
-    picture::Image drawn = picture::myComputer();
-    std::vector<picture::Rgb> pal = picture::palette();
-    const size_t row = 692;
+    EXPECT_EQ(u32(b, 34), 148780u);
+    std::set<uint32_t> colours;
     for (int y = 0; y < 215; ++y)
         for (int x = 0; x < 230; ++x) {
-            const uint8_t* p = &b[54 + (214 - y) * row + x * 3];
-            const picture::Rgb& c = pal[drawn.at(x, y)];
-            ASSERT_TRUE(p[0] == c.b && p[1] == c.g && p[2] == c.r) << x << "," << y;
+            const uint8_t* p = &b[54 + y * 692 + x * 3];
+            colours.insert(uint32_t(p[0]) << 16 | p[1] << 8 | p[2]);
         }
+    EXPECT_GT(colours.size(), 16u);
+}
+
+picture::Image productIcon(int size) {
+    return picture::icon(webview::DrawIcon(webview::Icon::Product, size));
 }
 
 // An RT_ICON image: header of double height, palette, colour rows, then a mask set where the
@@ -206,7 +267,7 @@ void expectIconImage(const Bytes& b, const picture::Image& drawn, size_t size) {
     ASSERT_EQ(b.size(), size);
     const int w = drawn.w, h = drawn.h;
     expectInfoHeader(b, 0, w, 2 * h, 8, 0);
-    expectPalette(b, 40);
+    expectStandardPalette(b, 40);
     const size_t xorAt = 40 + 1024, xorRow = size_t(w + 3) / 4 * 4,
                  andRow = size_t(w + 31) / 32 * 4;
     const size_t andAt = xorAt + xorRow * h;
@@ -226,8 +287,8 @@ void expectIconImage(const Bytes& b, const picture::Image& drawn, size_t size) {
 }
 
 TEST(Pictures, IconImages) {
-    expectIconImage(source("setup/res/icon32.bin"), picture::icon32(), 2216);
-    expectIconImage(source("setup/res/icon16.bin"), picture::icon16(), 1384);
+    expectIconImage(source("setup/res/icon32.bin"), productIcon(32), 2216);
+    expectIconImage(source("setup/res/icon16.bin"), productIcon(16), 1384);
 }
 
 TEST(Pictures, FolderIconFileHoldsOne32x32Image) {
@@ -236,7 +297,7 @@ TEST(Pictures, FolderIconFileHoldsOne32x32Image) {
     Bytes head(b.begin(), b.begin() + 22);
     EXPECT_EQ(head,
               (Bytes{0, 0, 1, 0, 1, 0, 32, 32, 0, 0, 1, 0, 8, 0, 0xA8, 8, 0, 0, 22, 0, 0, 0}));
-    expectIconImage(Bytes(b.begin() + 22, b.end()), picture::icon32(), 2216);
+    expectIconImage(Bytes(b.begin() + 22, b.end()), productIcon(32), 2216);
 }
 
 TEST(Pictures, IconGroupNamesBothImages) {
@@ -246,17 +307,18 @@ TEST(Pictures, IconGroupNamesBothImages) {
                      16, 16, 0, 0, 1, 0, 8, 0, 0x68, 5, 0, 0, 0x32, 0x75})); // 30002
 }
 
-TEST(Pictures, CommittedFilesAreWhatImgencWrites) {
+TEST(Pictures, CommittedIconsAreWhatImgencDraws) {
     namespace fs = std::filesystem;
     fs::path root = fs::temp_directory_path() / ("imgenc-test-" + std::to_string(::getpid()));
     fs::create_directories(root / "payload");
     fs::create_directories(root / "setup/res");
     std::string cmd = std::string(IMGENC) + " " + root.string() + " >/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    for (const char* f :
-         {"payload/Folder.ico", "payload/calyra.bmp", "setup/res/logo.bmp", "setup/res/icon32.bin",
-          "setup/res/icon16.bin", "setup/res/icongroup.bin"})
-        EXPECT_TRUE(readFile((root / f).string()) == source(f)) << f << " is stale: run imgenc";
+    for (const char* f : {"payload/Folder.ico", "setup/res/icon32.bin", "setup/res/icon16.bin",
+                          "setup/res/icongroup.bin"})
+        EXPECT_TRUE(readFile((root / f).string()) == source(f))
+            << f << " is stale: run scripts/pictures.sh";
+    EXPECT_FALSE(fs::exists(root / "payload/calyra.bmp")) << "renders only from their PPMs";
     fs::remove_all(root);
 }
 

@@ -1,6 +1,7 @@
 # What Explorer shows of items: display names without .lnk and .pif (and without the
 # extensions of registered types once HideFileExt is 1), a .pif's program, the further details
-# columns (a shortcut's comment, a folder's tip, MP3 tags, what a scenario gives an item).
+# columns (a shortcut's comment, a folder's tip, MP3 tags, a document's summary properties,
+# what a scenario gives an item).
 
 mkdir C:\Items
 import pages/details.htt C:\Items\details.htt
@@ -14,9 +15,9 @@ file C:\Items\Tipped\desktop.ini "[.ShellClassInfo]<CRLF>InfoTip=Pictures of the
 attrib C:\Items\Tipped +R
 import data/edit.pif C:\Items\Editor.pif
 import data/song.mp3 C:\Items\song.mp3
-file C:\Items\report.doc "not really a document"
-property C:\Items\report.doc Author Ann Lee
+import data/report.doc C:\Items\report.doc
 property C:\Items\report.doc "Comment File" C:\Items\notes.txt
+property C:\Items\data.xyz Author Bo Ek
 open C:\Items
 type taCode Set s = CreateObject("WScript.Shell").CreateShortcut("C:\Items\Notes shortcut.lnk") : s.TargetPath = "C:\Items\notes.txt" : s.Description = "Read me first" : s.Save
 click btnExec
@@ -35,6 +36,9 @@ type taCode More("song.mp3")
 click btnEval
 text spnOut
 type taCode More("report.doc")
+click btnEval
+text spnOut
+type taCode More("data.xyz")
 click btnEval
 text spnOut
 type taCode Len(More("notes.txt"))
