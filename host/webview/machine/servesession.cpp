@@ -184,7 +184,7 @@ bool Session::NextLine(std::string& line) {
             cv_.wait(lock, woken);
         } else if (!cv_.wait_for(lock, std::chrono::milliseconds(due), woken)) {
             lock.unlock();
-            AddWait(); // a timer fell due on the wall clock
+            AddWait(true); // a timer fell due on the wall clock
             lock.lock();
         }
     }
@@ -200,12 +200,15 @@ bool Session::NextLine(std::string& line) {
     return true;
 }
 
-void Session::AddWait() {
+// forTimer: a timer is due, and `wait 0` runs one that fell due while a script held the
+// window (a box that closed by itself).
+void Session::AddWait(bool forTimer) {
     int64_t now = WallMs();
     int64_t ms = now - lastWall_;
     lastWall_ = now;
     Window* w = runner_.window();
-    if (ms > 0 && w && !w->Closed()) feed_.push_back({"wait " + std::to_string(ms), true});
+    if ((ms > 0 || forTimer) && w && !w->Closed())
+        feed_.push_back({"wait " + std::to_string(ms), true});
 }
 
 int64_t Session::NextTimer() {

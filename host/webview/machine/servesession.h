@@ -48,7 +48,7 @@ class Session {
         std::string text;
     };
 
-    void AddWait();
+    void AddWait(bool forTimer = false);
     int64_t NextTimer();
     ListState ListOf();
     int Ask(const BoxRecord& b, bool input, const std::string& def, std::string* text);

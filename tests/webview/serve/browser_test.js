@@ -207,7 +207,11 @@ async function main() {
   if (setup.status !== 0) throw new Error("setup: " + setup.stdout + setup.stderr);
   fs.writeFileSync(path.join(work, "files.cmd"), [
     "mkdir C:\\Data\\Sub", "file C:\\Data\\a.txt alpha", "file C:\\Data\\b.txt bravo",
-    "file C:\\Data\\notes.txt hello", "file C:\\Data\\report.doc words", ""].join("\n"));
+    "file C:\\Data\\notes.txt hello", "file C:\\Data\\report.doc words", "mkdir C:\\Other",
+    // Its click handler is the host's to run; the block and the image's handler would run
+    // only in a browser.
+    `file C:\\Other\\page.htm <p id=p onclick='p.innerText="clicked"'>hi</p><script language=javascript>top.document.title = "ran";</script><img src=x onerror="top.document.title = 'ran';">`,
+    ""].join("\n"));
   run([machine, path.join(work, "files.cmd")]);
   fs.cpSync(machine, path.join(work, "before"), { recursive: true });
 
@@ -311,6 +315,16 @@ async function main() {
     check("back in the folder window", (await tab.read("attr document URL")).toLowerCase().endsWith("calyra.htt"), true);
     check("no script errors", await tab.read("errors"), "(no script errors)");
     await tab.screenshot(path.join(work, "window.png"));
+
+    // A page's own scripts and handlers never reach the browser: the frames hold static markup.
+    await tab.open("C:\\Other\\page.htm");
+    await tab.where("win", "#p");
+    await tab.click("win", "#p");
+    check("the host ran the click's handler", await tab.read("text p"), "clicked");
+    check("the frame shows what it did", await tab.shown("#p"), "clicked");
+    check("no script of the page is in the frame", await tab.js(`document.getElementById("win").contentDocument
+      .querySelectorAll("script, [onclick], [onerror], [src^=x]").length`), 0);
+    check("no script of the page ran here", /ran/.test(await tab.js("document.title")), false);
 
     // Another origin: a page served elsewhere posts an action; nothing reaches the window.
     const other = http.createServer((req, res) => {
