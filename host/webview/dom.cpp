@@ -124,11 +124,19 @@ Document::Document() : root_(std::make_shared<Node>(Node::Kind::Document)) {}
 
 namespace {
 
+// The elements below n in document order, with a stack of its own.
 template <class F> void Walk(Node& n, F&& f) {
-    for (auto& c : n.children) {
+    std::vector<std::pair<Node*, size_t>> stack{{&n, 0}};
+    while (!stack.empty()) {
+        auto& [at, next] = stack.back();
+        if (next >= at->children.size()) {
+            stack.pop_back();
+            continue;
+        }
+        Node* c = at->children[next++].get();
         if (!c->IsElement()) continue;
         f(*c);
-        Walk(*c, f);
+        stack.emplace_back(c, 0);
     }
 }
 
