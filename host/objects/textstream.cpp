@@ -1,6 +1,7 @@
 // TextStream: a text file opened by the file system object. Reading takes the file's bytes
-// as code page 1252 (the system's ANSI code page), or UTF-16 when asked for Unicode;
-// writing goes to the file at once.
+// as code page 1252 (the system's ANSI code page), or UTF-16 when asked for Unicode, a piece
+// at a time as the script reads on, so that a big file is never held whole; writing goes to
+// the file at once.
 #include "codepage.h"
 #include "objutil.h"
 
@@ -12,10 +13,8 @@ enum { kForReading = 1, kForWriting = 2, kForAppending = 8 };
 
 class TextStream : public WithMembers<TextStream> {
   public:
-    TextStream(std::shared_ptr<Machine> m, std::string path, int mode, bool unicode,
-               std::string text)
-        : m_(std::move(m)), path_(std::move(path)), mode_(mode), unicode_(unicode),
-          text_(std::move(text)) {}
+    TextStream(std::shared_ptr<Machine> m, std::string path, int mode, bool unicode)
+        : m_(std::move(m)), path_(std::move(path)), mode_(mode), unicode_(unicode) {}
     std::string TypeName() const override { return "TextStream"; }
 
     static const MemberTable<TextStream>& Table() {
@@ -38,10 +37,10 @@ class TextStream : public WithMembers<TextStream> {
     }
 
   private:
-    Value AtEndOfStream(Args) { return Value::Bool(Reading() && pos_ >= text_.size()); }
+    Value AtEndOfStream(Args) { return Value::Bool(Reading() && !Fill(1)); }
     Value AtEndOfLine(Args) {
         Reading();
-        return Value::Bool(pos_ >= text_.size() || text_[pos_] == '\r' || text_[pos_] == '\n');
+        return Value::Bool(!Fill(1) || text_[pos_] == '\r' || text_[pos_] == '\n');
     }
     Value Line(Args) { return Value(line_); }
     Value Column(Args) { return Value(column_); }
@@ -50,19 +49,27 @@ class TextStream : public WithMembers<TextStream> {
         int32_t n = LongArg(args, 0);
         if (n < 0) Raise(5);
         AtData();
+        Fill(static_cast<size_t>(n));
         return Value(Take(std::min(static_cast<size_t>(n), text_.size() - pos_)));
     }
     Value ReadAll(Args) {
         AtData();
+        while (!ended_) Fill(text_.size() - pos_ + 1);
         return Value(Take(text_.size() - pos_));
     }
     Value ReadLine(Args) {
         AtData();
-        size_t end = text_.find_first_of("\r\n", pos_);
+        size_t from = pos_, end;
+        while ((end = text_.find_first_of("\r\n", from)) == std::string::npos) {
+            size_t have = text_.size() - pos_;
+            Fill(have + 1);
+            if (text_.size() - pos_ == have) break; // the file ended
+            from = pos_ + have;
+        }
         if (end == std::string::npos) end = text_.size();
         std::string line = Take(end - pos_);
-        if (pos_ < text_.size() && text_[pos_] == '\r') Take(1);
-        if (pos_ < text_.size() && text_[pos_] == '\n') Take(1);
+        if (Fill(1) && text_[pos_] == '\r') Take(1);
+        if (Fill(1) && text_[pos_] == '\n') Take(1);
         return Value(line);
     }
     Value Skip(Args args) {
@@ -70,6 +77,7 @@ class TextStream : public WithMembers<TextStream> {
         int32_t n = LongArg(args, 0);
         if (n < 0) Raise(5);
         AtData();
+        Fill(static_cast<size_t>(n));
         Take(std::min(static_cast<size_t>(n), text_.size() - pos_));
         return Value();
     }
@@ -102,7 +110,37 @@ class TextStream : public WithMembers<TextStream> {
     }
     void AtData() {
         Reading();
-        if (pos_ >= text_.size()) Raise(62); // Input past end of file
+        if (!Fill(1)) Raise(62); // Input past end of file
+    }
+    // Reads on until `need` characters are at hand or the file ends; true when at least one is.
+    bool Fill(size_t need) {
+        const size_t kPiece = 1 << 16; // even: UTF-16 code units stay whole
+        while (text_.size() - pos_ < need && !ended_) {
+            text_.erase(0, pos_);
+            pos_ = 0;
+            std::string bytes = Guard([&] { return m_->files().ReadPart(path_, next_, kPiece); });
+            if (bytes.empty()) ended_ = true;
+            bool first = next_ == 0;
+            next_ += bytes.size();
+            if (!unicode_) {
+                text_ += bytes;
+                continue;
+            }
+            bytes.insert(0, carry_);
+            carry_.clear();
+            if (first && bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE')
+                bytes.erase(0, 2);
+            // A unit split over two pieces, or a high surrogate without its pair, waits.
+            size_t keep = bytes.size() % 2;
+            if (!ended_ && bytes.size() >= keep + 2) {
+                unsigned hi = static_cast<unsigned char>(bytes[bytes.size() - keep - 1]);
+                if (hi >= 0xD8 && hi <= 0xDB) keep += 2;
+            }
+            carry_ = bytes.substr(bytes.size() - keep);
+            bytes.resize(bytes.size() - keep);
+            text_ += FromUtf16(bytes);
+        }
+        return pos_ < text_.size();
     }
     std::string Take(size_t n) {
         std::string s = text_.substr(pos_, n);
@@ -130,8 +168,11 @@ class TextStream : public WithMembers<TextStream> {
     std::string path_;
     int mode_;
     bool unicode_;
-    std::string text_;
+    std::string text_; // what has been read and not yet taken, from pos_
     size_t pos_ = 0;
+    uint64_t next_ = 0; // where the next piece of the file starts
+    std::string carry_; // bytes of a UTF-16 unit that the last piece cut
+    bool ended_ = false;
     int32_t line_ = 1, column_ = 1;
 };
 
@@ -149,14 +190,9 @@ std::shared_ptr<vbs::Object> OpenTextStream(std::shared_ptr<Machine> m, const st
     });
     if (!exists && !create) Raise(53);
     bool unicode = format == -1;
-    std::string text;
     if (iomode == kForReading) {
         if (!exists) Guard([&] { fs.WriteFile(path, ""); });
-        text = Guard([&] { return fs.ReadFile(path); });
-        if (unicode) {
-            if (text.size() >= 2 && text[0] == '\xFF' && text[1] == '\xFE') text.erase(0, 2);
-            text = FromUtf16(text);
-        }
+        Guard([&] { return fs.ReadPart(path, 0, 1); }); // one that cannot be read fails now
     } else if (iomode == kForWriting || !exists) {
         Guard([&] { fs.WriteFile(path, unicode ? std::string("\xFF\xFE") : std::string()); });
     } else if (unicode && Guard([&] { return fs.Stat(path)->size; }) == 0) {
@@ -166,7 +202,7 @@ std::shared_ptr<vbs::Object> OpenTextStream(std::shared_ptr<Machine> m, const st
         Guard([&] { fs.WriteFile(path, "", true); });
     }
     std::string full = Guard([&] { return fs.FullPath(path); });
-    return std::make_shared<TextStream>(std::move(m), full, iomode, unicode, std::move(text));
+    return std::make_shared<TextStream>(std::move(m), full, iomode, unicode);
 }
 
 } // namespace machine::obj

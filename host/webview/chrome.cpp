@@ -74,20 +74,31 @@ Icon FolderIconOf(Window& w) {
     return Icon::Folder;
 }
 
+// A glyph of rows of '#' at LEFT, TOP within its button, one shadow a pixel.
+std::string Glyph(const char* const rows[], int n, int left, int top) {
+    std::string shadows;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; rows[y][x]; ++x)
+            if (rows[y][x] == '#')
+                shadows += (shadows.empty() ? "" : ",") + Px(x + 1) + " " + Px(y + 1) + " #000";
+    return "<i style=\"left:" + Px(left - 1) + ";top:" + Px(top - 1) +
+           ";width:1px;height:1px;background:none;box-shadow:" + shadows + "\"></i>";
+}
+
 std::string TitleBar(Window& w, Picture& pic, int width) {
     std::string name = w.Folder() ? w.Folder()->title : w.Title();
     std::string out = "<div class=w-title id=webview-title>" + pic.IconTag(FolderIconOf(w), 16) +
                       "<span class=w-caption>" + Text(name) + "</span>";
     // Minimise, maximise and close, each a small raised button with its glyph.
     const int right = width - 8;
-    const char* glyphs[3] = {"<i style=\"left:4px;top:9px;width:6px;height:2px\"></i>",
-                             "<i style=\"left:3px;top:2px;width:9px;height:9px;background:none;"
-                             "box-shadow:inset 0 2px #000, inset 0 -1px #000, inset 1px 0 #000, "
-                             "inset -1px 0 #000\"></i>",
-                             "<i style=\"left:4px;top:3px;width:8px;height:7px;background:none;"
-                             "background:linear-gradient(45deg,transparent 43%,#000 43%,#000 "
-                             "57%,transparent 57%),linear-gradient(-45deg,transparent 43%,#000 "
-                             "43%,#000 57%,transparent 57%)\"></i>"};
+    static const char* const kMinimise[] = {"######", "######"};
+    static const char* const kMaximise[] = {"#########", "#########", "#.......#",
+                                            "#.......#", "#.......#", "#.......#",
+                                            "#.......#", "#.......#", "#########"};
+    static const char* const kClose[] = {"##....##", ".##..##.", "..####..", "...##...",
+                                         "..####..", ".##..##.", "##....##"};
+    const std::string glyphs[3] = {Glyph(kMinimise, 2, 4, 9), Glyph(kMaximise, 9, 3, 2),
+                                   Glyph(kClose, 7, 4, 3)};
     const int lefts[3] = {right - 2 - 16 * 3 - 2, right - 2 - 16 * 2 - 2, right - 2 - 16};
     for (int i = 0; i < 3; ++i)
         out += "<span class=\"w-cb w-raised\" style=\"left:" + Px(lefts[i]) + "\">" + glyphs[i] +

@@ -10,6 +10,7 @@
 #include "webview/namespace.h"
 #include "webview/platform.h"
 #include "webview/text.h"
+#include "webview/view.h"
 #include "webview/window.h"
 
 namespace webview {
@@ -20,31 +21,47 @@ std::string Picture::IconTag(Icon icon, int size) {
            "\"></span>";
 }
 
+std::string Picture::ImageTag(Pixels image) {
+    images.push_back(std::move(image));
+    return "<span class=\"ic icf-" + std::to_string(images.size() - 1) + "\"></span>";
+}
+
+namespace {
+
+// The rule that draws P at K screen pixels a pixel under the class NAME.
+std::string PixelRule(const std::string& name, const Pixels& p, int k) {
+    std::string kpx = std::to_string(k) + "px";
+    std::string out = name + " { width:" + std::to_string(p.w * k) +
+                      "px; height:" + std::to_string(p.h * k) + "px }\n" + name +
+                      "::before { width:" + kpx + "; height:" + kpx + "; left:-" + kpx + "; top:-" +
+                      kpx + "; box-shadow:";
+    bool first = true;
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            uint32_t c = p.at(x, y);
+            if (c == Pixels::kClear) continue;
+            char buf[48];
+            std::snprintf(buf, sizeof buf, "%s%dpx %dpx #%06x", first ? "" : ",", (x + 1) * k,
+                          (y + 1) * k, unsigned(c & 0xFFFFFF));
+            out += buf;
+            first = false;
+        }
+    return out + (first ? "none }\n" : " }\n");
+}
+
+} // namespace
+
 std::string Picture::IconRules() const {
     std::string out =
         ".ic { display:inline-block; position:relative; vertical-align:top; "
         "overflow:hidden; flex:none }\n.ic::before { content:\"\"; position:absolute }\n";
     for (auto& [icon, size] : icons) {
-        const int base = size >= 32 ? 32 : 16, k = std::max(1, size / base);
-        Pixels p = DrawIcon(icon, base);
-        std::string name = ".ic-" + std::to_string(int(icon)) + "-" + std::to_string(size);
-        std::string k_ = std::to_string(k) + "px";
-        out += name + " { width:" + std::to_string(size) + "px; height:" + std::to_string(size) +
-               "px }\n" + name + "::before { width:" + k_ + "; height:" + k_ + "; left:-" + k_ +
-               "; top:-" + k_ + "; box-shadow:";
-        bool first = true;
-        for (int y = 0; y < p.h; ++y)
-            for (int x = 0; x < p.w; ++x) {
-                uint32_t c = p.at(x, y);
-                if (c == Pixels::kClear) continue;
-                char buf[48];
-                std::snprintf(buf, sizeof buf, "%s%dpx %dpx #%06x", first ? "" : ",", (x + 1) * k,
-                              (y + 1) * k, unsigned(c));
-                out += buf;
-                first = false;
-            }
-        out += first ? "none }\n" : " }\n";
+        const int base = size >= 32 ? 32 : 16;
+        out += PixelRule(".ic-" + std::to_string(int(icon)) + "-" + std::to_string(size),
+                         DrawIcon(icon, base), std::max(1, size / base));
     }
+    for (size_t i = 0; i < images.size(); ++i)
+        out += PixelRule(".icf-" + std::to_string(i), images[i], 1);
     return out;
 }
 
@@ -184,6 +201,24 @@ std::string DriveChart(double usedShare) {
     return out;
 }
 
+// The icon that a customised folder's desktop.ini names (its first image only), as Explorer
+// shows it for the folder.
+bool OwnIcon(Window& w, int size, Pixels& out) {
+    ShellFolder* f = w.Folder();
+    FileEntry e;
+    std::string ini, data;
+    if (!f || f->kind != ShellFolder::Kind::FileSystem || !w.platform().Stat(f->path, e) ||
+        !(e.attributes & (kReadOnly | kSystem)) ||
+        !w.platform().ReadFile(JoinPath(f->path, "desktop.ini"), ini))
+        return false;
+    std::string file = Trim(IniValue(ini, ".ShellClassInfo", "IconFile")),
+                index = Trim(IniValue(ini, ".ShellClassInfo", "IconIndex"));
+    if (file.empty() || !(index.empty() || index == "0")) return false;
+    if (!(file.size() > 2 && file[1] == ':')) file = JoinPath(f->path, file);
+    return w.platform().Stat(file, e) && !e.IsDir() && e.size <= kLargestPicture &&
+           w.platform().ReadFile(file, data) && ReadIconFile(data, size, out);
+}
+
 std::string Player(bool video, bool playing) {
     std::string out = "<div class=player>";
     if (video) out += "<div class=screen></div>";
@@ -228,7 +263,12 @@ std::string ControlPicture(const Node& n, Window& w, Picture& pic, const std::st
             if (f->kind == ShellFolder::Kind::MyComputer) icon = Icon::Computer;
             if (IsDriveRoot(f->path)) icon = Icon::HardDisk;
         }
-        out += "<span class=fi>" + pic.IconTag(icon, px >= 32 ? px / 32 * 32 : 16) + "</span>";
+        Pixels own(0, 0);
+        out += "<span class=fi>" +
+               (OwnIcon(w, px >= 32 ? 32 : 16, own)
+                    ? pic.ImageTag(std::move(own))
+                    : pic.IconTag(icon, px >= 32 ? px / 32 * 32 : 16)) +
+               "</span>";
     } else if (cls.find(kThumbnailClsid) != std::string::npos) {
         if (v.drive)
             out += DriveChart(v.total ? double(v.total - v.free) / double(v.total) : 0);

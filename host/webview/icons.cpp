@@ -1,5 +1,6 @@
-// The shell's icons. Each is drawn on a grid of 16 cells, a cell being one pixel at 16 x 16 and
-// two at 32 x 32, with outlines one pixel wide at either size so that both stay crisp.
+// The shell's icons, and the images of icon files. Each icon is drawn on a grid of 16 cells, a
+// cell being one pixel at 16 x 16 and two at 32 x 32, with outlines one pixel wide at either
+// size so that both stay crisp.
 #include "icons.h"
 
 namespace webview {
@@ -296,6 +297,72 @@ Pixels DrawIcon(Icon icon, int size) {
         break;
     }
     return p;
+}
+
+namespace {
+
+// A little-endian number of BYTES bytes at AT; the caller has checked the bounds.
+uint32_t Le(const std::string& d, size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | uint8_t(d[at + size_t(i)]);
+    return v;
+}
+
+} // namespace
+
+bool ReadIconFile(const std::string& data, int size, Pixels& out) {
+    // ICONDIR: reserved 0, type 1, count; then 16-byte entries.
+    if (data.size() < 6 || Le(data, 0, 2) != 0 || Le(data, 2, 2) != 1) return false;
+    const size_t count = Le(data, 4, 2);
+    if (count == 0 || data.size() < 6 + 16 * count) return false;
+    size_t pick = 0;
+    for (size_t i = 0; i < count; ++i) {
+        int w = uint8_t(data[6 + 16 * i]);
+        if ((w == 0 ? 256 : w) == size) pick = i;
+    }
+    const size_t entry = 6 + 16 * pick;
+    const size_t length = Le(data, entry + 8, 4), at = Le(data, entry + 12, 4);
+    if (at >= data.size() || length > data.size() - at || length < 40) return false;
+    const std::string img = data.substr(at, length);
+    const uint32_t header = Le(img, 0, 4);
+    const int w = int(Le(img, 4, 4)), h2 = int(Le(img, 8, 4)), bpp = int(Le(img, 14, 2));
+    if (header < 40 || header > length || Le(img, 16, 4) != 0 || w <= 0 || w > 256 || h2 <= 0 ||
+        h2 % 2 || h2 / 2 > 256 || (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32))
+        return false;
+    const int h = h2 / 2;
+    size_t colours = bpp <= 8 ? Le(img, 32, 4) : 0;
+    if (bpp <= 8 && (colours == 0 || colours > (1u << bpp))) colours = size_t(1) << bpp;
+    const size_t palAt = header, bitsAt = palAt + 4 * colours;
+    const size_t xorRow = (size_t(w) * size_t(bpp) + 31) / 32 * 4,
+                 andRow = (size_t(w) + 31) / 32 * 4;
+    const size_t andAt = bitsAt + xorRow * size_t(h);
+    if (andAt + andRow * size_t(h) > img.size()) return false;
+    Pixels p(w, h);
+    for (int y = 0; y < h; ++y) {
+        const size_t row = bitsAt + xorRow * size_t(h - 1 - y),
+                     mask = andAt + andRow * size_t(h - 1 - y);
+        for (int x = 0; x < w; ++x) {
+            if (uint8_t(img[mask + size_t(x) / 8]) & (0x80 >> (x % 8))) continue;
+            uint32_t c;
+            if (bpp <= 8) {
+                size_t bit = size_t(x) * size_t(bpp);
+                size_t index =
+                    (uint8_t(img[row + bit / 8]) >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
+                if (index >= colours) continue;
+                size_t q = palAt + 4 * index;
+                c = uint32_t(uint8_t(img[q + 2])) << 16 | uint32_t(uint8_t(img[q + 1])) << 8 |
+                    uint8_t(img[q]);
+            } else {
+                size_t q = row + size_t(x) * size_t(bpp / 8);
+                if (bpp == 32 && uint8_t(img[q + 3]) < 128) continue;
+                c = uint32_t(uint8_t(img[q + 2])) << 16 | uint32_t(uint8_t(img[q + 1])) << 8 |
+                    uint8_t(img[q]);
+            }
+            p.dot(x, y, c);
+        }
+    }
+    out = std::move(p);
+    return true;
 }
 
 Icon IconOfItem(const std::string& type, const std::string& name, bool folder, bool drive) {

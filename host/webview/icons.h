@@ -55,6 +55,10 @@ struct Pixels {
 // SIZE is 16 or 32.
 Pixels DrawIcon(Icon icon, int size);
 
+// The image of SIZE pixels square of an icon file (.ico), or its first when it has none of that
+// size; false for data that are no icon file or that end short of what they claim.
+bool ReadIconFile(const std::string& data, int size, Pixels& out);
+
 // The icon that the shell shows for an item of this type text and file name.
 Icon IconOfItem(const std::string& type, const std::string& name, bool folder, bool drive);
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "icons.h"
 
@@ -16,7 +17,9 @@ class Window;
 // What one picture has used so far: the icons, whose rules go into its style sheet.
 struct Picture {
     std::set<std::pair<Icon, int>> icons; // icon, size in pixels
+    std::vector<Pixels> images;           // of icon files, at their own size
     std::string IconTag(Icon icon, int size);
+    std::string ImageTag(Pixels image);
     std::string IconRules() const;
 };
 

@@ -33,6 +33,6 @@ run fuzz/html_fuzz tests/webview/scenarios/pages payload
 run fuzz/css_fuzz tests/webview/scenarios/pages
 run fuzz/regexp_fuzz tests/fuzz/seeds/regexp
 run fuzz/zip_fuzz tests/webview/data
-run fuzz/cab_fuzz tests/fuzz/seeds/cab
+run fuzz/cab_fuzz tests/fuzz/seeds/cab tests/pages/data
 run fuzz/commands_fuzz tests/webview/scenarios
 run vbs/fuzz/vbs_fuzz tests/vbs/fuzz/corpus tests/vbs/corpus bench/vbs/scripts

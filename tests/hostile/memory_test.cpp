@@ -3,9 +3,14 @@
 // memory stays within a bound.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "bounded.h"
 #include "fixtures.h"
+#include "machine/machine.h"
+#include "webview/machineadapter.h"
 #include "webview/window.h"
 
 using namespace hostile;
@@ -62,6 +67,31 @@ TEST(HostileMemory, WhatTheHostKeepsCountsAgainstTheCall) {
             60, 3072);
         EXPECT_EQ(o, Outcome::Passed) << c.what << ": " << Name(o);
     }
+}
+
+TEST(HostileMemory, TextFilesAreReadAsFarAsTheScriptReads) {
+    // Two lines, then a gigabyte of hole: the lines must come without the rest.
+    TempDir dir;
+    auto machine = machine::Machine::Open(dir / "m");
+    std::string big = dir / "m/drive_c/big.txt";
+    std::ofstream(big, std::ios::binary) << "first\r\nsecond\r\n";
+    ASSERT_EQ(truncate(big.c_str(), off_t(1) << 30), 0);
+    machine->files().WriteFile("C:\\page.htm",
+                               "<html><head><script language=VBScript>\r\nSub Go\r\n"
+                               " Set f = CreateObject(\"Scripting.FileSystemObject\")"
+                               ".OpenTextFile(\"C:\\big.txt\", 1)\r\n"
+                               " document.title = f.ReadLine & \"|\" & f.ReadLine\r\n"
+                               "End Sub\r\n</script></head><body onload=Go()>x</body></html>");
+    Outcome o = RunBounded(
+        [&] {
+            MachinePlatform p(machine);
+            HostUI ui;
+            Window w(p, ui);
+            w.Open("C:\\page.htm");
+            return w.Doc() && w.Doc()->Title() == "first|second" && PeakMegabytes() < 512;
+        },
+        30, 2048);
+    EXPECT_EQ(o, Outcome::Passed) << Name(o);
 }
 
 } // namespace

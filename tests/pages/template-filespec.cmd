@@ -6,19 +6,19 @@ open C:\Program Files\Calyras Webview Setup
 answer No
 click aInstall
 boxes
-mkdir C:\Spec\Folder.txt
-file C:\Spec\abc.txt 1
-file C:\Spec\axc.TXT 2
-file C:\Spec\abcd.txt 3
-file C:\Spec\abxyz.doc 4
-file C:\Spec\REPORT.Doc 5
-file C:\Spec\report.docx 6
-file C:\Spec\noext 7
-file C:\Spec\archive.tar.gz 8
-file C:\Spec\a.b 9
-file C:\Spec\axb 10
-import data/entries100.zip C:\Spec\bundle.zip
-open C:\Spec
+mkdir C:\Picks\Folder.txt
+file C:\Picks\abc.txt 1
+file C:\Picks\axc.TXT 2
+file C:\Picks\abcd.txt 3
+file C:\Picks\abxyz.doc 4
+file C:\Picks\REPORT.Doc 5
+file C:\Picks\report.docx 6
+file C:\Picks\noext 7
+file C:\Picks\archive.tar.gz 8
+file C:\Picks\a.b 9
+file C:\Picks\axb 10
+import data/entries100.zip C:\Picks\bundle.zip
+open C:\Picks
 text aSelectSelectToggle
 attr aSelectSelectToggle title
 click aSelectSelectToggle

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
+#include "icons.h"
 #include "webview/commands.h"
 #include "webview/html.h"
 #include "webview/text.h"
@@ -167,6 +168,68 @@ TEST_F(RenderTest, StaysStatic) {
     EXPECT_EQ(InnerText(*selected[0]), "<img src=x onerror=Evil()>.txt");
     ASSERT_NE(d->ById("a"), nullptr);
     EXPECT_EQ(d->ById("a")->style.Get("color"), "red");
+}
+
+// A 4 x 4 icon file of 24 bits a pixel: red, its left column see-through by the mask.
+std::string TinyIcon() {
+    auto le = [](std::string& s, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) s += char(v >> (8 * i));
+    };
+    std::string image;
+    le(image, 40, 4);
+    le(image, 4, 4);
+    le(image, 8, 4); // twice the height: colours and mask
+    le(image, 1, 2);
+    le(image, 24, 2);
+    image += std::string(24, '\0');
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) image += std::string("\0\0\xff", 3);
+    for (int y = 0; y < 4; ++y) image += std::string("\x80\0\0\0", 4);
+    std::string file;
+    le(file, 0, 2);
+    le(file, 1, 2);
+    le(file, 1, 2);
+    file += std::string("\4\4\0\0", 4);
+    le(file, 1, 2);
+    le(file, 24, 2);
+    le(file, uint32_t(image.size()), 4);
+    le(file, 22, 4);
+    return file + image;
+}
+
+TEST(IconFile, ReadsItsImageAndRefusesBrokenFiles) {
+    Pixels p(0, 0);
+    ASSERT_TRUE(ReadIconFile(TinyIcon(), 32, p));
+    ASSERT_EQ(p.w, 4);
+    ASSERT_EQ(p.h, 4);
+    for (int y = 0; y < 4; ++y) {
+        EXPECT_EQ(p.at(0, y), Pixels::kClear);
+        for (int x = 1; x < 4; ++x) EXPECT_EQ(p.at(x, y), 0xFF0000u);
+    }
+    std::string icon = TinyIcon();
+    struct Case {
+        const char* what;
+        std::string data;
+    } broken[] = {{"empty", ""},
+                  {"cut short", icon.substr(0, icon.size() - 1)},
+                  {"no images", icon.substr(0, 4) + std::string("\0\0", 2) + icon.substr(6)},
+                  {"image past the end",
+                   icon.substr(0, 18) + std::string("\xf0\xff\0\0", 4) + icon.substr(22)},
+                  {"a bitmap", "BM" + icon.substr(2)}};
+    for (const Case& c : broken) EXPECT_FALSE(ReadIconFile(c.data, 32, p)) << c.what;
+}
+
+TEST_F(RenderTest, CustomisedFolderShowsItsOwnIcon) {
+    const std::string setup = "C:\\Program Files\\Calyras Webview Setup";
+    m.AddFile(setup + "\\Install.htt",
+              "<html><body><object id=FolderIcon "
+              "classid=\"clsid:E5DF9D10-3B52-11D1-83E8-00A0C90DC849\"></object></body></html>");
+    m.AddFile(setup + "\\folder.ico", TinyIcon());
+    Window w(m, ui);
+    auto d = Render(w, setup);
+    ASSERT_NE(d->ById("FolderIcon"), nullptr) << html;
+    EXPECT_EQ(WithClass(*d->ById("FolderIcon"), "icf-0").size(), 1u) << html;
+    EXPECT_NE(html.find("#ff0000"), std::string::npos);
 }
 
 } // namespace
