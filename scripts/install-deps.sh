@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config git bc
   libgtest-dev libgmock-dev libbenchmark-dev
   libpcre2-dev libzip-dev libmspack-dev libgumbo-dev libtag1-dev libgsf-1-dev
+  libcpp-httplib-dev nodejs
   clang libclang-rt-14-dev clang-format
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine wine32:i386 wine64

@@ -73,8 +73,6 @@ const std::vector<Command>& ReadCommands();
 
 // Text in double quotes with its line breaks, tabs and quotes written as \r \n \t \".
 std::string Quoted(const std::string& text);
-// One line of `boxes`.
-std::string BoxLine(const BoxRecord& b);
 // A whole number in decimal; false for anything else.
 bool ParseInt(const std::string& s, long long& out);
 

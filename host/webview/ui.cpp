@@ -3,14 +3,23 @@
 
 #include <algorithm>
 
+#include "budget.h"
 #include "vbs/engine.h"
 #include "webview/text.h"
 
 namespace webview {
 
 namespace {
+
 const char* const kNames[] = {"", "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"};
+
+// The time a person took over a box is not the page's: its script's deadline starts afresh.
+template <class T> T Asked(T answer) {
+    RenewAction();
+    return answer;
 }
+
+} // namespace
 
 std::vector<int> HostUI::ButtonsOf(int style) {
     switch (style & 7) {
@@ -56,6 +65,8 @@ int HostUI::Show(std::string_view kind, std::string_view text, int style, std::s
         int a = answers_.front();
         answers_.pop_front();
         r.answer = std::find(offered.begin(), offered.end(), a) != offered.end() ? a : offered[def];
+    } else if (int a = ask ? Asked(ask(r)) : 0; a > 0) {
+        r.answer = std::find(offered.begin(), offered.end(), a) != offered.end() ? a : offered[def];
     } else if (kind == "Popup" && popupSeconds > 0) {
         r.answer = -1;
         if (timePassed) timePassed(int64_t(popupSeconds) * 1000);
@@ -80,6 +91,9 @@ std::string HostUI::Input(std::string_view prompt, std::string_view title, std::
         texts_.pop_front();
     } else if (!answers_.empty() && answers_.front() == kCancel) {
         answers_.pop_front();
+        result.clear();
+        r.answer = kCancel;
+    } else if (askText && !Asked(askText(r, def, result))) {
         result.clear();
         r.answer = kCancel;
     }

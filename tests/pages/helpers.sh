@@ -1,13 +1,14 @@
 #!/bin/sh
 # Runs the folder view template's pure helpers (sizes, attributes, dates, escaping, the text
 # preview's cleaning, the patterns of file specifications), taken from
-# the template's own text, under our script engine and, where Wine is installed, under Wine's
-# cscript, and compares each run with helpers.expected.
+# the template's own text, under our script engine and under Wine's cscript, and compares each run with helpers.expected.
 # usage: helpers.sh VBS_BINARY CALYRA_HTT
 set -u
 bin=$1
 htt=$2
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../common/require.sh"
+calyra_require wine
 work=$(mktemp -d "${TMPDIR:-/tmp}/template-helpers.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 {
@@ -21,13 +22,9 @@ trap 'rm -rf "$work"' EXIT
 status=0
 "$bin" "$work/helpers.vbs" > "$work/ours" 2>&1
 diff -u "$here/helpers.expected" "$work/ours" || { echo "our engine disagrees"; status=1; }
-if command -v wine >/dev/null 2>&1; then
-    WINEPREFIX="$work/prefix" WINEDEBUG=-all
-    export WINEPREFIX WINEDEBUG
-    (cd "$work" && wine cscript //nologo helpers.vbs 2>/dev/null | tr -d '\r' > wine)
-    wineserver -w 2>/dev/null
-    diff -u "$here/helpers.expected" "$work/wine" || { echo "Wine's engine disagrees"; status=1; }
-else
-    echo "wine is not installed: our engine only"
-fi
+WINEPREFIX="$work/prefix" WINEDEBUG=-all
+export WINEPREFIX WINEDEBUG
+(cd "$work" && wine cscript //nologo helpers.vbs 2>/dev/null | tr -d '\r' > wine)
+wineserver -w 2>/dev/null
+diff -u "$here/helpers.expected" "$work/wine" || { echo "Wine's engine disagrees"; status=1; }
 exit $status

@@ -10,6 +10,9 @@
 set -euo pipefail
 mode=$1 exe=$2 payload=$3 out=$4
 mkdir -p "$out"
+. "$(dirname "$0")/../common/require.sh"
+calyra_require wine
+calyra_require xvfb-run
 
 if [ -z "${WINE_E2E_INNER:-}" ]; then
     export WINE_E2E_INNER=1

@@ -7,7 +7,8 @@ set -u
 bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 dir=$2
 table=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
-command -v wine >/dev/null 2>&1 || { echo "wine is not installed: nothing compared"; exit 0; }
+. "$(dirname "$0")/../common/require.sh"
+calyra_require wine
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/vbs-wine.XXXXXX")
 WINEDEBUG=-all
 export WINEPREFIX WINEDEBUG

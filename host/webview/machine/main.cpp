@@ -2,6 +2,7 @@
 // commands, one a line, from a file or standard input (see README.md).
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -9,30 +10,59 @@
 
 #include "webview/commands.h"
 #include "webview/machineadapter.h"
+#include "webview/serve.h"
 #include "webview/text.h"
 
 namespace {
 
 const char* kUsage =
     "usage: webview MACHINE-FOLDER [COMMAND-FILE]\n"
+    "       webview --serve MACHINE-FOLDER [--port N] [--record COMMAND-FILE]\n"
     "Opens an Explorer window on the machine kept in MACHINE-FOLDER (made fresh when new) and\n"
-    "runs the commands of COMMAND-FILE, or of standard input; see README.md.\n";
+    "runs the commands of COMMAND-FILE, or of standard input; with --serve, shows it live to a\n"
+    "browser on 127.0.0.1 and records what the person does; see README.md.\n";
+
+// webview --serve MACHINE-FOLDER [--port N] [--record FILE]
+bool ServeOptions(int argc, char** argv, webview::serve::Options& o) {
+    if (argc < 3) return false;
+    o.machineFolder = argv[2];
+    for (int i = 3; i < argc; i += 2) {
+        std::string name = argv[i];
+        if (i + 1 >= argc) return false;
+        std::string value = argv[i + 1];
+        if (name == "--port") {
+            char* end = nullptr;
+            long port = std::strtol(value.c_str(), &end, 10);
+            if (*end || port < 1 || port > 65535) return false;
+            o.port = int(port);
+        } else if (name == "--record") {
+            o.record = value;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3 || std::string(argv[1]) == "--help") {
+    bool serve = argc > 1 && std::string(argv[1]) == "--serve";
+    webview::serve::Options options;
+    if (serve ? !ServeOptions(argc, argv, options)
+              : argc < 2 || argc > 3 || std::string(argv[1]) == "--help") {
         std::cerr << kUsage;
         return argc == 2 ? 0 : 2;
     }
     std::shared_ptr<machine::Machine> m;
     try {
-        m = machine::Machine::Open(argv[1]);
+        m = machine::Machine::Open(serve ? argv[2] : argv[1]);
     } catch (const machine::Error& e) {
         std::cerr << "webview: " << e.what() << "\n";
         return 1;
     }
     webview::MachinePlatform platform(m);
+    if (serve) return webview::serve::Run(platform, options);
     std::string base = ".";
     std::ifstream file;
     if (argc == 3) {

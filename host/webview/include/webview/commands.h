@@ -49,6 +49,8 @@ std::vector<std::string> SplitWords(const std::string& line, size_t limit = 0);
 std::string OneLine(const std::string& text, bool utf8 = false);
 // The inverse of the markers, for texts given in commands.
 std::string FromMarkers(const std::string& text);
+// One line of `boxes`.
+std::string BoxLine(const BoxRecord& b);
 
 // Writes the window as a static HTML page (UTF-8): the left pane as its document stands,
 // without scripts, the file list as a table.

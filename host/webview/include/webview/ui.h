@@ -40,6 +40,11 @@ class HostUI {
     void QueueText(std::string text) { texts_.push_back(std::move(text)); }
     // Told how long a box stayed up when that is known (a Popup that closed by itself).
     std::function<void(int64_t ms)> timePassed;
+    // A person at the window: asked for each box that has nothing queued. ask returns the
+    // button pressed (-1: a Popup left to close by itself); askText returns false for Cancel,
+    // else sets the text typed.
+    std::function<int(const BoxRecord& box)> ask;
+    std::function<bool(const BoxRecord& box, std::string_view def, std::string& text)> askText;
     const std::vector<BoxRecord>& Boxes() const { return boxes_; }
     size_t QueuedAnswers() const { return answers_.size(); }
 
