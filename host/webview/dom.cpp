@@ -36,7 +36,7 @@ void Node::SetAttr(std::string_view name, std::string_view v) {
             a.second = std::string(v);
             return;
         }
-    attrs.emplace_back(Lower(name), std::string(v));
+    attrs.emplace_back(LowerAscii(name), std::string(v));
 }
 
 void Node::RemoveAttr(std::string_view name) {
@@ -101,7 +101,7 @@ void Node::SetValue(std::string_view v) {
 
 std::shared_ptr<Node> MakeElement(std::string_view tag) {
     auto n = std::make_shared<Node>(Node::Kind::Element);
-    n->tag = Upper(tag);
+    n->tag = UpperAscii(tag);
     return n;
 }
 
