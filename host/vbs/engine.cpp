@@ -5,6 +5,7 @@
 #include "errors.h"
 #include "interp.h"
 #include "parser.h"
+#include "text/codepage.h"
 #include "vbs/rt/locale.h"
 
 namespace vbs {
@@ -15,6 +16,7 @@ struct Engine::Impl {
     ErrorInfo last;
     std::string pendingName;
     std::string_view pendingText;
+    bool pendingUtf8 = false;
 
     // Around every call into the engine: the regional settings, the native stack mark and
     // the steps budget belong to the outermost call.
@@ -60,7 +62,8 @@ struct Engine::Impl {
             last.sourceName = pendingName;
             std::vector<std::string> lines = SplitLines(pendingText);
             if (r.line >= 1 && size_t(r.line) <= lines.size())
-                last.lineText = lines[size_t(r.line) - 1];
+                last.lineText = pendingUtf8 ? text::FromUtf8(lines[size_t(r.line) - 1])
+                                            : lines[size_t(r.line) - 1];
         }
         last.column = r.col;
         last.compile = r.compile;
@@ -155,15 +158,24 @@ void Engine::AddNamedItem(const std::string& name, std::shared_ptr<Object> objec
     if (globalMembers && object) impl_->in.globalMemberItems.emplace_back(name, object);
 }
 
-bool Engine::AddCode(std::string_view code, const std::string& sourceName, int firstLine) {
+// The lines that error reports show, in code page 1252 as every text for the host.
+static std::vector<std::string> ReportLines(std::string_view code, bool utf8) {
+    std::vector<std::string> lines = SplitLines(code);
+    if (utf8)
+        for (std::string& line : lines) line = text::FromUtf8(line);
+    return lines;
+}
+
+bool Engine::AddCode(std::string_view code, const std::string& sourceName, int firstLine,
+                     bool utf8) {
     std::unique_ptr<Piece> piece;
     try {
-        piece = ParseProgram(code);
+        piece = ParseProgram(code, false, utf8);
     } catch (const CompileError& e) {
         Piece p;
         p.sourceName = sourceName;
         p.firstLine = firstLine;
-        p.lines = SplitLines(code);
+        p.lines = ReportLines(code, utf8);
         return impl_->ReportCompile(e, p);
     } catch (const std::bad_alloc&) {
         Piece p;
@@ -173,7 +185,7 @@ bool Engine::AddCode(std::string_view code, const std::string& sourceName, int f
     }
     piece->sourceName = sourceName;
     piece->firstLine = firstLine;
-    piece->lines = SplitLines(code);
+    piece->lines = ReportLines(code, utf8);
     Piece* p = piece.get();
     impl_->in.Load(std::move(piece));
     if (impl_->in.stopped) return true;
@@ -208,12 +220,14 @@ bool Engine::Eval(std::string_view expression, Value& result) {
     return impl_->Guard([&] { result = impl_->in.EvalText(nullptr, std::string(expression)); });
 }
 
-bool Engine::Execute(std::string_view code, const std::string& sourceName) {
+bool Engine::Execute(std::string_view code, const std::string& sourceName, bool utf8) {
     if (impl_->in.stopped) return true;
     // The error report names the text: the host learns it before the callback runs.
     impl_->pendingName = sourceName;
     impl_->pendingText = code;
-    bool ok = impl_->Guard([&] { impl_->in.ExecText(nullptr, std::string(code)); });
+    impl_->pendingUtf8 = utf8;
+    bool ok = impl_->Guard([&] { impl_->in.ExecText(nullptr, std::string(code), utf8); });
+    impl_->pendingUtf8 = false;
     impl_->pendingName.clear();
     impl_->pendingText = std::string_view();
     return ok;

@@ -6,13 +6,14 @@
 #include "render.h"
 #include "webview/html.h"
 #include "webview/namespace.h"
+#include "webview/text.h"
 #include "webview/window.h"
 
 namespace webview {
 
 std::string Text(const std::string& s) {
     std::string out;
-    for (char c : EscapeHtml(s, true)) {
+    for (char c : EscapeHtml(Utf8FromAnsi(s), true)) {
         if (c == '\\')
             out += "&#92;";
         else

@@ -100,7 +100,7 @@ std::vector<std::string> SplitWords(const std::string& line, size_t limit) {
     return out;
 }
 
-std::string OneLine(const std::string& text) {
+std::string OneLine(const std::string& text, bool utf8) {
     std::string s;
     for (size_t i = 0; i < text.size(); ++i) {
         unsigned char c = text[i];
@@ -121,7 +121,7 @@ std::string OneLine(const std::string& text) {
             s += char(c);
         }
     }
-    return Utf8FromAnsi(s);
+    return utf8 ? s : Utf8FromAnsi(s);
 }
 
 std::string FromMarkers(const std::string& text) {
@@ -154,6 +154,10 @@ void RunnerState::Bad(const std::string& what) {
 
 void RunnerState::Answer(const std::string& text) {
     out << OneLine(text) << "\n";
+}
+
+void RunnerState::AnswerUtf8(const std::string& text) {
+    out << OneLine(text, true) << "\n";
 }
 
 Window& RunnerState::NewWindow() {

@@ -20,7 +20,8 @@ Control::Control(Page& page, Node* node)
 
 std::string Control::Param(const std::string& name) const {
     for (auto& c : node_->children)
-        if (c->Is("PARAM") && EqualNoCase(c->Attr("name"), name)) return c->Attr("value");
+        if (c->Is("PARAM") && EqualNoCase(c->Attr("name"), name))
+            return AnsiFromUtf8(c->Attr("value")); // controls speak the machine's code page
     return {};
 }
 

@@ -36,7 +36,7 @@ void Node::SetAttr(std::string_view name, std::string_view v) {
             a.second = std::string(v);
             return;
         }
-    attrs.emplace_back(Lower(name), std::string(v));
+    attrs.emplace_back(LowerAscii(name), std::string(v));
 }
 
 void Node::RemoveAttr(std::string_view name) {
@@ -101,7 +101,7 @@ void Node::SetValue(std::string_view v) {
 
 std::shared_ptr<Node> MakeElement(std::string_view tag) {
     auto n = std::make_shared<Node>(Node::Kind::Element);
-    n->tag = Upper(tag);
+    n->tag = UpperAscii(tag);
     return n;
 }
 
@@ -124,11 +124,19 @@ Document::Document() : root_(std::make_shared<Node>(Node::Kind::Document)) {}
 
 namespace {
 
+// The elements below n in document order, with a stack of its own.
 template <class F> void Walk(Node& n, F&& f) {
-    for (auto& c : n.children) {
+    std::vector<std::pair<Node*, size_t>> stack{{&n, 0}};
+    while (!stack.empty()) {
+        auto& [at, next] = stack.back();
+        if (next >= at->children.size()) {
+            stack.pop_back();
+            continue;
+        }
+        Node* c = at->children[next++].get();
         if (!c->IsElement()) continue;
         f(*c);
-        Walk(*c, f);
+        stack.emplace_back(c, 0);
     }
 }
 

@@ -9,6 +9,8 @@
 #include "webview/layout.h"
 #include "webview/text.h"
 
+#include "text/codepage.h"
+
 namespace webview {
 
 using vbs::Args;
@@ -26,8 +28,8 @@ Value HandlerValue(Page& page, const Node* n, std::string_view name) {
     if (it != page.handlers.end() && it->second) return Value(it->second);
     auto code = page.codeHandlers.find({n, Lower(name)});
     if (code != page.codeHandlers.end())
-        return code->second.empty() ? Value::Null() : Str(code->second);
-    if (n && n->HasAttr(Lower(name))) return Str(n->Attr(Lower(name)));
+        return code->second.empty() ? Value::Null() : Dom(code->second);
+    if (n && n->HasAttr(Lower(name))) return Dom(n->Attr(Lower(name)));
     return Value::Null();
 }
 
@@ -44,7 +46,7 @@ void SetHandler(Page& page, const Node* n, std::string_view name, const Value& v
     else if (v.isObject() || v.isNull() || v.isEmpty())
         page.codeHandlers[key] = "";
     else
-        page.codeHandlers[key] = v.toString();
+        page.codeHandlers[key] = DomText(v);
 }
 
 namespace {
@@ -54,14 +56,14 @@ class StyleObject : public vbs::Object {
     StyleObject(Page& p, std::shared_ptr<Node> n) : p_(p), n_(std::move(n)) {}
     std::string TypeName() const override { return "HTMLStyle"; }
     Value Get(std::string_view name, Args) override {
-        if (SameName(name, "cssText")) return Str(n_->style.CssText());
-        return Str(n_->style.Get(CssName(name)));
+        if (SameName(name, "cssText")) return Dom(n_->style.CssText());
+        return Dom(n_->style.Get(CssName(name)));
     }
     void Let(std::string_view name, Args, const Value& v) override {
         if (SameName(name, "cssText"))
-            n_->style.Parse(v.toString());
+            n_->style.Parse(DomText(v));
         else
-            n_->style.Set(CssName(name), Trim(v.toString()));
+            n_->style.Set(CssName(name), Trim(DomText(v)));
         p_.Touch();
     }
 
@@ -85,7 +87,7 @@ class CollectionObject : public vbs::Object {
         if (SameName(name, "length")) return Int(long(Items().size()));
         if (SameName(name, "tags")) {
             if (args.empty()) throw ScriptError(450);
-            std::string tag = Upper(args[0].toString());
+            std::string tag = UpperAscii(DomText(args[0]));
             std::vector<Node*> items;
             for (Node* n : Items())
                 if (n->tag == tag) items.push_back(n);
@@ -119,7 +121,7 @@ class CollectionObject : public vbs::Object {
             if (i < 0 || size_t(i) >= items.size()) return Value::Null();
             return Value(p_.ElementObject(items[size_t(i)]));
         }
-        std::string k = key.toString();
+        std::string k = DomText(key);
         std::vector<Node*> hits;
         for (Node* n : items)
             if ((n->HasAttr("id") && EqualNoCase(n->Attr("id"), k)) ||
@@ -191,21 +193,21 @@ class ElementObj : public vbs::Object {
         Node& n = *n_;
         if (name.empty()) {
             if (Control* c = p_.ControlOf(&n)) return c->Get(name, args);
-            if (n.tag == "A") return Str(n.Attr("href"));
+            if (n.tag == "A") return Dom(n.Attr("href"));
             return Value(shared_from_this());
         }
-        if (SameName(name, "id")) return Str(n.Attr("id"));
-        if (SameName(name, "className")) return Str(n.Attr("class"));
-        if (SameName(name, "tagName") || SameName(name, "nodeName")) return Str(n.tag);
-        if (SameName(name, "title")) return Str(n.Attr("title"));
-        if (SameName(name, "innerHTML")) return Str(InnerHtml(n));
-        if (SameName(name, "outerHTML")) return Str(OuterHtml(n));
-        if (SameName(name, "innerText") || SameName(name, "outerText")) return Str(InnerText(n));
+        if (SameName(name, "id")) return Dom(n.Attr("id"));
+        if (SameName(name, "className")) return Dom(n.Attr("class"));
+        if (SameName(name, "tagName") || SameName(name, "nodeName")) return Dom(n.tag);
+        if (SameName(name, "title")) return Dom(n.Attr("title"));
+        if (SameName(name, "innerHTML")) return Dom(InnerHtml(n));
+        if (SameName(name, "outerHTML")) return Dom(OuterHtml(n));
+        if (SameName(name, "innerText") || SameName(name, "outerText")) return Dom(InnerText(n));
         if (SameName(name, "style") || SameName(name, "runtimeStyle"))
             return Value(std::make_shared<StyleObject>(p_, n_));
         if (SameName(name, "currentStyle")) return Value(std::make_shared<CurrentStyle>(p_, n_));
         if (SameName(name, "checked")) return Bool(n.checked);
-        if (SameName(name, "value")) return Str(n.Value());
+        if (SameName(name, "value")) return Dom(n.Value());
         if (SameName(name, "disabled")) return Bool(n.HasAttr("disabled"));
         if (SameName(name, "readOnly")) return Bool(n.HasAttr("readonly"));
         if (SameName(name, "children") || SameName(name, "all")) {
@@ -230,23 +232,23 @@ class ElementObj : public vbs::Object {
             uint64_t size = 0;
             bool found = !p_.win.Resolve(n.Attr("src"), &size).empty();
             if (SameName(name, "complete")) return Bool(found);
-            return Str(found ? std::to_string(size) : "-1");
+            return Dom(found ? std::to_string(size) : "-1");
         }
         if (IsEventName(name) && !p_.ControlOf(&n)) return HandlerValue(p_, &n, name);
         if (SameName(name, "getAttribute")) {
             if (args.empty()) throw ScriptError(450);
-            std::string a = AttrName(args[0].toString());
+            std::string a = AttrName(DomText(args[0]));
             if (!n.HasAttr(a)) return Value::Null();
-            return Str(n.Attr(a));
+            return Dom(n.Attr(a));
         }
         if (SameName(name, "setAttribute")) {
             if (args.size() < 2) throw ScriptError(450);
-            std::string a = AttrName(args[0].toString());
+            std::string a = AttrName(DomText(args[0]));
             // A name that markup could not hold would add attributes when written out.
             if (a.empty() || a.find_first_of(" \t\r\n\f\"'<>/=`&") != std::string::npos ||
                 std::any_of(a.begin(), a.end(), [](char c) { return (unsigned char)c < 32; }))
                 throw ScriptError(5);
-            std::string value = args[1].toString();
+            std::string value = DomText(args[1]);
             vbs::ChargeCall(a.size() + value.size());
             n.SetAttr(a, value);
             p_.Touch();
@@ -254,8 +256,8 @@ class ElementObj : public vbs::Object {
         }
         if (SameName(name, "removeAttribute")) {
             if (args.empty()) throw ScriptError(450);
-            bool had = n.HasAttr(AttrName(args[0].toString()));
-            n.RemoveAttr(AttrName(args[0].toString()));
+            bool had = n.HasAttr(AttrName(DomText(args[0])));
+            n.RemoveAttr(AttrName(DomText(args[0])));
             p_.Touch();
             return Bool(had);
         }
@@ -284,7 +286,7 @@ class ElementObj : public vbs::Object {
         }
         if (SameName(name, "insertAdjacentHTML")) {
             if (args.size() < 2) throw ScriptError(450);
-            InsertAdjacent(args[0].toString(), args[1].toString());
+            InsertAdjacent(DomText(args[0]), DomText(args[1]));
             return Value();
         }
         if (Control* c = p_.ControlOf(&n)) {
@@ -294,14 +296,15 @@ class ElementObj : public vbs::Object {
         if (n.tag == "FORM" || n.tag == "SELECT") {
             std::vector<Node*> hits;
             for (Node* e : Descendants())
-                if (EqualNoCase(e->Attr("name"), name) || EqualNoCase(e->Attr("id"), name))
+                if (EqualNoCase(e->Attr("name"), Utf8FromAnsi(name)) ||
+                    EqualNoCase(e->Attr("id"), Utf8FromAnsi(name)))
                     hits.push_back(e);
             if (!hits.empty()) return Value(p_.ElementObject(hits[0]));
         }
         auto ex = expandos_.find(Lower(name));
         if (ex != expandos_.end()) return ex->second;
         if (ReflectsAttribute(name) || n.HasAttr(AttrName(name)))
-            return Str(n.Attr(AttrName(name)));
+            return Dom(n.Attr(AttrName(name)));
         throw ScriptError(438);
     }
 
@@ -310,30 +313,30 @@ class ElementObj : public vbs::Object {
     void Let(std::string_view name, Args args, const Value& v) override {
         Node& n = *n_;
         p_.Touch();
-        vbs::ChargeCall(v.isString() ? v.str().size() : 16); // whatever is set is kept
+        vbs::ChargeCall(v.isString() ? v.text().size() : 16); // whatever is set is kept
         if (Control* c = p_.ControlOf(&n)) {
             if (!SameName(name, "id") && !SameName(name, "className") && !SameName(name, "title") &&
                 !SameName(name, "innerHTML"))
                 return c->Let(name, args, v);
         }
-        if (SameName(name, "id")) return n.SetAttr("id", v.toString());
-        if (SameName(name, "className")) return n.SetAttr("class", v.toString());
-        if (SameName(name, "title")) return n.SetAttr("title", v.toString());
+        if (SameName(name, "id")) return n.SetAttr("id", DomText(v));
+        if (SameName(name, "className")) return n.SetAttr("class", DomText(v));
+        if (SameName(name, "title")) return n.SetAttr("title", DomText(v));
         if (SameName(name, "innerHTML")) {
             if (IsVoidTag(n.tag)) throw ScriptError(kInvalidArgument, "Invalid argument.");
-            std::string html = v.toString();
+            std::string html = DomText(v);
             vbs::ChargeCall(html.size() * 3); // the nodes it becomes
             SetInnerHtml(n, html);
             return;
         }
-        if (SameName(name, "innerText")) return SetInnerText(n, v.toString());
-        if (SameName(name, "outerHTML")) return ReplaceOuter(v.toString());
+        if (SameName(name, "innerText")) return SetInnerText(n, DomText(v));
+        if (SameName(name, "outerHTML")) return ReplaceOuter(DomText(v));
         if (SameName(name, "checked")) {
             n.checked =
                 v.isString() ? !v.str().empty() && !EqualNoCase(v.str(), "false") : v.toBool();
             return;
         }
-        if (SameName(name, "value")) return n.SetValue(v.toString());
+        if (SameName(name, "value")) return n.SetValue(DomText(v));
         if (SameName(name, "disabled") || SameName(name, "readOnly")) {
             bool on = v.toBool();
             if (on)
@@ -347,7 +350,7 @@ class ElementObj : public vbs::Object {
             throw ScriptError(kInvalidArgument, "Invalid argument.");
         if (SameName(name, "scrollTop") || SameName(name, "scrollLeft")) return;
         if (IsEventName(name)) return SetHandler(p_, &n, name, v);
-        if (ReflectsAttribute(name)) return n.SetAttr(AttrName(name), v.toString());
+        if (ReflectsAttribute(name)) return n.SetAttr(AttrName(name), DomText(v));
         expandos_[Lower(name)] = v;
     }
     void Set(std::string_view name, Args args, const Value& v) override { Let(name, args, v); }
@@ -363,8 +366,8 @@ class ElementObj : public vbs::Object {
         CurrentStyle(Page& p, std::shared_ptr<Node> n) : p_(p), n_(std::move(n)) {}
         Value Get(std::string_view name, Args) override {
             std::string prop = CssName(name);
-            if (prop == "display") return Str(DisplayOf(*n_, p_.doc->sheets));
-            return Str(ComputedValue(*n_, prop, p_.doc->sheets));
+            if (prop == "display") return Dom(DisplayOf(*n_, p_.doc->sheets));
+            return Dom(ComputedValue(*n_, prop, p_.doc->sheets));
         }
 
       private:
@@ -457,6 +460,14 @@ class ElementObj : public vbs::Object {
 };
 
 } // namespace
+
+Value Dom(std::string_view utf8) {
+    return Value(text::Utf8ToUtf16(utf8));
+}
+
+std::string DomText(const Value& v) {
+    return v.isString() ? text::Utf16ToUtf8(v.text()) : Utf8FromAnsi(v.toString());
+}
 
 std::shared_ptr<vbs::Object> MakeElementObject(Page& page, std::shared_ptr<Node> n) {
     return std::make_shared<ElementObj>(page, std::move(n));

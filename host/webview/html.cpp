@@ -16,7 +16,7 @@ std::string TagName(const GumboElement& e) {
     if (e.tag != GUMBO_TAG_UNKNOWN) return Upper(gumbo_normalized_tagname(e.tag));
     GumboStringPiece p = e.original_tag;
     gumbo_tag_from_original_text(&p);
-    return Upper(AnsiFromUtf8(std::string_view(p.data, p.length)));
+    return UpperAscii(std::string_view(p.data, p.length));
 }
 
 // Deeper markup is flattened onto the deepest allowed element, so that no walk of the tree
@@ -38,7 +38,7 @@ void FlattenText(const GumboNode* g, Node& into) {
         stack.pop_back();
         if (n->type == GUMBO_NODE_TEXT || n->type == GUMBO_NODE_WHITESPACE ||
             n->type == GUMBO_NODE_CDATA) {
-            text += AnsiFromUtf8(n->v.text.text);
+            text += n->v.text.text;
         } else if (n->type == GUMBO_NODE_ELEMENT || n->type == GUMBO_NODE_TEMPLATE) {
             const GumboVector& kids = n->v.element.children;
             for (unsigned i = kids.length; i-- > 0;)
@@ -158,7 +158,7 @@ void Convert(const GumboNode* g, Node& into, int depth) {
             const GumboVector& at = c->v.element.attributes;
             for (unsigned k = 0; k < at.length; ++k) {
                 auto* a = static_cast<const GumboAttribute*>(at.data[k]);
-                el->SetAttr(Lower(AnsiFromUtf8(a->name)), AnsiFromUtf8(a->value));
+                el->SetAttr(LowerAscii(a->name), a->value);
             }
             if (el->tag == "INPUT") el->checked = el->HasAttr("checked");
             el->line = int(c->v.element.start_pos.line);
@@ -172,7 +172,7 @@ void Convert(const GumboNode* g, Node& into, int depth) {
         case GUMBO_NODE_TEXT:
         case GUMBO_NODE_WHITESPACE:
         case GUMBO_NODE_CDATA: {
-            std::string t = AnsiFromUtf8(c->v.text.text);
+            std::string t = c->v.text.text;
             if (!into.children.empty() && into.children.back()->kind == Node::Kind::Text)
                 into.children.back()->text += t;
             else
@@ -181,7 +181,7 @@ void Convert(const GumboNode* g, Node& into, int depth) {
         }
         case GUMBO_NODE_COMMENT: {
             auto n = std::make_shared<Node>(Node::Kind::Comment);
-            n->text = AnsiFromUtf8(c->v.text.text);
+            n->text = c->v.text.text;
             into.Append(std::move(n));
             break;
         }
@@ -356,7 +356,13 @@ struct TextWriter {
 std::string EscapeHtml(std::string_view text, bool attribute) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\xC2' && i + 1 < text.size() && text[i + 1] == '\xA0') { // UTF-8 no-break space
+            out += "&nbsp;";
+            ++i;
+            continue;
+        }
         switch (c) {
         case '&':
             out += "&amp;";
@@ -372,9 +378,6 @@ std::string EscapeHtml(std::string_view text, bool attribute) {
                 out += "&quot;";
             else
                 out += c;
-            break;
-        case '\xA0':
-            out += "&nbsp;";
             break;
         default:
             out += c;
@@ -416,7 +419,7 @@ std::unique_ptr<Document> ParseDocument(std::string_view html, std::string_view 
 }
 
 void SetInnerHtml(Node& parent, std::string_view html, const Node* place) {
-    std::string utf8 = Utf8FromAnsi(CapNesting(html, kMaxDepth * 4));
+    std::string utf8 = CapNesting(html, kMaxDepth * 4);
     GumboOptions opt = kGumboDefaultOptions;
     GumboTag ctx = gumbo_tag_enum(Lower(parent.tag).c_str());
     opt.fragment_context = ctx == GUMBO_TAG_UNKNOWN ? GUMBO_TAG_SPAN : ctx;

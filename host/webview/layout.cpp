@@ -174,6 +174,13 @@ struct Lines {
 double BlockLayout(const Node& n, Ctx& c, double x, double y, double avail, double font,
                    double containerH);
 
+// The characters of a UTF-8 text (its bytes that begin one).
+size_t Characters(std::string_view utf8) {
+    size_t n = 0;
+    for (char ch : utf8) n += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    return n;
+}
+
 // containerH: the height that percentages of the content resolve against (0: none given).
 void InlineContent(const Node& n, Ctx& c, Lines& lines, double font, double x, double y,
                    double avail, double containerH, bool pre) {
@@ -186,7 +193,7 @@ void InlineContent(const Node& n, Ctx& c, Lines& lines, double font, double x, d
             const std::string& t = child->text;
             std::string word;
             auto flush = [&](bool space) {
-                if (!word.empty()) lines.Place(word.size() * cw, lh);
+                if (!word.empty()) lines.Place(Characters(word) * cw, lh);
                 if (space && lines.used > 0) lines.used += cw * 0.5;
                 word.clear();
             };

@@ -64,7 +64,7 @@ void Page::Start() {
             win.notes.push_back("script block in " + s.language + " not run");
             continue;
         }
-        engine.AddCode(s.code, doc->url, s.node->line);
+        engine.AddCode(s.code, doc->url, s.node->line, true);
     }
     for (Node* n : doc->ByTag("OBJECT")) {
         auto c = MakeControl(*this, n);
@@ -111,7 +111,8 @@ std::vector<Control*> Page::Controls() {
 
 void Page::RunCode(const std::string& code, const std::string& what) {
     if (scriptsOff || Trim(code).empty()) return;
-    engine.Execute(HandlerCode(code), doc->url + " (" + what + ")");
+    // The tree's code is UTF-8; the names of reports are code page 1252.
+    engine.Execute(HandlerCode(code), doc->url + " (" + AnsiFromUtf8(what) + ")", true);
 }
 
 void Page::CallObject(const std::shared_ptr<vbs::Object>& fn) {
@@ -170,7 +171,7 @@ void Page::FireControlEvent(Node* n, const std::string& name) {
         if (EqualNoCase(s.node->Attr("for"), id) && EqualNoCase(s.node->Attr("event"), name) &&
             IsVbs(s.language))
             RunCode(s.code, id + " " + name);
-    std::string proc = id + "_" + name;
+    std::string proc = AnsiFromUtf8(id) + "_" + name;
     if (!id.empty() && engine.HasProcedure(proc)) engine.CallProcedure(proc, {});
     Touch();
 }

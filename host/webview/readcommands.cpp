@@ -20,15 +20,15 @@ void Echo(Call& c) {
 }
 
 void Text(Call& c) {
-    c.s.Answer(InnerText(*c.node));
+    c.s.AnswerUtf8(InnerText(*c.node));
 }
 
 void Html(Call& c) {
-    c.s.Answer(InnerHtml(*c.node));
+    c.s.AnswerUtf8(InnerHtml(*c.node));
 }
 
 void Outer(Call& c) {
-    c.s.Answer(OuterHtml(*c.node));
+    c.s.AnswerUtf8(OuterHtml(*c.node));
 }
 
 void Visible(Call& c) {
@@ -52,7 +52,7 @@ void Image(Call& c) {
     }
     uint64_t size = 0;
     std::string file = c.win->Resolve(src, &size);
-    if (file.empty()) return c.s.Answer("missing " + src);
+    if (file.empty()) return c.s.Answer("missing " + AnsiFromUtf8(src));
     c.s.Answer("found " + file + " (" + std::to_string(size) + " bytes)");
 }
 
@@ -64,11 +64,11 @@ void State(Call& c) {
 void DocumentAttr(Call& c) {
     Document* d = c.win->Doc();
     if (!d) return c.s.Bad("the window shows no page");
-    if (EqualNoCase(c.a[1], "title")) return c.s.Answer(d->Title());
+    if (EqualNoCase(c.a[1], "title")) return c.s.AnswerUtf8(d->Title());
     if (EqualNoCase(c.a[1], "URL") || EqualNoCase(c.a[1], "location")) return c.s.Answer(d->url);
     // The body's own style after the cascade, for a body without an id.
     if (Lower(c.a[1]).rfind("css.", 0) == 0 && d->Body())
-        return c.s.Answer(ComputedValue(*d->Body(), CssName(c.a[1].substr(4)), d->sheets));
+        return c.s.AnswerUtf8(ComputedValue(*d->Body(), CssName(c.a[1].substr(4)), d->sheets));
     c.s.Bad("expected: attr document title|URL|css.NAME");
 }
 
@@ -79,17 +79,17 @@ void Attribute(Call& c) {
     std::string name = c.a[1];
     const auto& sheets = c.win->Doc()->sheets;
     if (Lower(name).rfind("style.", 0) == 0)
-        return c.s.Answer(n->style.Get(CssName(name.substr(6))));
+        return c.s.AnswerUtf8(n->style.Get(CssName(name.substr(6))));
     if (Lower(name).rfind("css.", 0) == 0) {
         std::string prop = CssName(name.substr(4));
-        return c.s.Answer(prop == "display" ? DisplayOf(*n, sheets)
-                                            : ComputedValue(*n, prop, sheets));
+        return c.s.AnswerUtf8(prop == "display" ? DisplayOf(*n, sheets)
+                                                : ComputedValue(*n, prop, sheets));
     }
     if (EqualNoCase(name, "checked")) return c.s.Answer(n->checked ? "True" : "False");
-    if (EqualNoCase(name, "value")) return c.s.Answer(n->Value());
+    if (EqualNoCase(name, "value")) return c.s.AnswerUtf8(n->Value());
     if (EqualNoCase(name, "className")) name = "class";
     if (!n->HasAttr(name)) return c.s.Answer("(none)");
-    c.s.Answer(n->Attr(name));
+    c.s.AnswerUtf8(n->Attr(name));
 }
 
 // The boxes shown since the last time they were read.

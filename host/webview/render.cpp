@@ -459,7 +459,7 @@ std::string RenderWindow(Window& w) {
                       "height:1px; background:currentColor; background-clip:content-box }\n";
     if (d) out += SheetText(*d, w);
     out += "</style></head>\n<body>\n" + frame + "\n</body></html>\n";
-    return Utf8FromAnsi(out);
+    return out;
 }
 
 } // namespace webview

@@ -23,7 +23,8 @@ struct Picture {
     std::string IconRules() const;
 };
 
-// A text of the machine or the page as HTML: escaped, backslashes as character references.
+// A text of the machine (code page 1252) as UTF-8 HTML: escaped, backslashes as character
+// references.
 std::string Text(const std::string& s);
 
 // The rules of the window's own parts, and of the controls and form fields in the document.

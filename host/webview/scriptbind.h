@@ -24,10 +24,13 @@ void SetHandler(Page& page, const Node* n, std::string_view name, const vbs::Val
 // The node an element object stands for, or nullptr.
 Node* NodeOfObject(const vbs::Object* o);
 
-// Values as scripts get them.
+// Values as scripts get them. Str takes the machine's code page 1252; Dom takes the document
+// tree's UTF-8, and DomText gives a script's value as UTF-8 (a lone surrogate becomes U+FFFD).
 inline vbs::Value Str(std::string s) {
     return vbs::Value(std::move(s));
 }
+vbs::Value Dom(std::string_view utf8);
+std::string DomText(const vbs::Value& v);
 inline vbs::Value Int(long v) {
     return vbs::Value(int32_t(v));
 }

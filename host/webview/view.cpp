@@ -125,37 +125,12 @@ namespace {
 // and the other characters that end or open a value are written as references there.
 void AppendValue(std::string& out, std::string_view v, bool unquoted) {
     for (char c : v) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
+        if (c == '\'')
             out += "&#39;";
-            break;
-        case ' ':
-        case '\t':
-        case '\r':
-        case '\n':
-        case '\f':
-        case '=':
-        case '`':
-            if (unquoted) {
-                out += "&#" + std::to_string(int(c)) + ";";
-                break;
-            }
-            [[fallthrough]];
-        default:
-            out += c;
-        }
+        else if (unquoted && std::string_view(" \t\r\n\f=`").find(c) != std::string_view::npos)
+            out += "&#" + std::to_string(int(c)) + ";";
+        else
+            out += EscapeHtml(std::string_view(&c, 1), true);
     }
 }
 

@@ -199,11 +199,12 @@ bool Window::HtmlView() const {
 }
 
 std::string Window::Title() {
-    if (page_) return page_->doc->Title();
+    if (page_) return AnsiFromUtf8(page_->doc->Title()); // the machine's code page, as a folder's
     return folder_ ? folder_->title : LeafName(location_);
 }
 
-Node* Window::Find(const std::string& id) {
+Node* Window::Find(const std::string& given) {
+    std::string id = Utf8FromAnsi(given); // the tree's texts are UTF-8
     Document* d = Doc();
     if (!d) return nullptr;
     // "link:TEXT" names the first link whose text is TEXT.
@@ -295,7 +296,7 @@ bool Window::Fire(const std::string& id, const std::string& event, std::string& 
         if (go && page_.get() == page && pendingNavigation_.empty())
             for (Node* cur = n; cur && cur->IsElement(); cur = cur->parent)
                 if (cur->Is("A") && cur->HasAttr("href")) {
-                    std::string href = Trim(cur->Attr("href"));
+                    std::string href = AnsiFromUtf8(Trim(cur->Attr("href")));
                     if (href.empty() || href[0] == '#') break;
                     if (EqualNoCase(Trim(cur->Attr("target")), "_blank") &&
                         Lower(href).rfind("vbscript:", 0) != 0)
@@ -339,7 +340,7 @@ bool Window::Type(const std::string& id, const std::string& text, std::string& e
     }
     // Typing goes into the field that has the focus.
     if (page_) page_->MoveFocus(n);
-    n->SetValue(text);
+    n->SetValue(Utf8FromAnsi(text));
     if (page_) page_->Touch();
     Pump();
     return true;
@@ -396,7 +397,7 @@ void Window::Pump() {
             } else {
                 std::string l = Lower(Trim(place));
                 if (l.rfind("vbscript:", 0) == 0) {
-                    if (page_) page_->RunCode(place, "link");
+                    if (page_) page_->RunCode(Utf8FromAnsi(place), "link");
                 } else if (l.rfind("javascript:", 0) == 0) {
                     notes.push_back("javascript link not run: " + place);
                 } else if (l.find("://") != std::string::npos && l.rfind("file:", 0) != 0) {
@@ -510,7 +511,7 @@ std::string Window::ResolvePlace(const std::string& address) {
 }
 
 std::string Window::Resolve(const std::string& address, uint64_t* size) {
-    std::string place = StripFileUrl(address);
+    std::string place = StripFileUrl(AnsiFromUtf8(address)); // an address of the page
     if (place.empty() || place.find("://") != std::string::npos) return {};
     if (!IsAbsolutePlace(place)) {
         std::string base = page_ ? ParentPath(StripFileUrl(page_->doc->url)) : location_;

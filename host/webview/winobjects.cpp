@@ -22,7 +22,7 @@ class StyleSheetObject : public vbs::Object {
         StyleSheet& s = p_.doc->sheets[i_];
         if (SameName(name, "addRule")) {
             if (args.size() < 2) throw ScriptError(450);
-            if (!s.AddRule(args[0].toString(), args[1].toString()))
+            if (!s.AddRule(DomText(args[0]), DomText(args[1])))
                 throw ScriptError(kInvalidArgument, "Invalid argument.");
             p_.Touch();
             return Int(-1);
@@ -31,7 +31,7 @@ class StyleSheetObject : public vbs::Object {
         if (SameName(name, "cssText")) {
             std::string out;
             for (auto& r : s.Rules()) out += r.selectorText + " {" + r.decls.CssText() + "}\r\n";
-            return Str(out);
+            return Dom(out);
         }
         if (SameName(name, "disabled")) return Bool(false);
         throw ScriptError(438);
@@ -183,7 +183,7 @@ class DocumentObj : public vbs::Object {
                        : MakeCollection(p_, d.Root().shared_from_this(), false)->Get("", args);
         if (SameName(name, "body")) return Elem(d.Body());
         if (SameName(name, "documentElement")) return Elem(d.Html());
-        if (SameName(name, "title")) return Str(d.Title());
+        if (SameName(name, "title")) return Dom(d.Title());
         if (SameName(name, "URL") || SameName(name, "URLUnencoded")) return Str(d.url);
         if (SameName(name, "location")) return Value(std::make_shared<LocationObject>(p_));
         if (SameName(name, "styleSheets")) {
@@ -195,7 +195,7 @@ class DocumentObj : public vbs::Object {
         if (SameName(name, "activeElement")) return Value::Nothing();
         if (SameName(name, "getElementById")) {
             if (args.empty()) throw ScriptError(450);
-            return Elem(d.ById(args[0].toString()));
+            return Elem(d.ById(DomText(args[0])));
         }
         if (SameName(name, "getElementsByTagName")) {
             if (args.empty()) throw ScriptError(450);
@@ -207,7 +207,7 @@ class DocumentObj : public vbs::Object {
             return it != p_.handlers.end() ? Value(it->second) : Value::Null();
         }
         // Forms and images are members of the document by name.
-        for (Node* n : d.All(std::string(name)))
+        for (Node* n : d.All(Utf8FromAnsi(name)))
             if (n->tag == "FORM" || n->tag == "IMG") return Elem(n);
         throw ScriptError(438);
     }
@@ -219,7 +219,7 @@ class DocumentObj : public vbs::Object {
     }
     void Let(std::string_view name, Args, const Value& v) override {
         if (SameName(name, "title")) {
-            p_.doc->SetTitle(v.toString());
+            p_.doc->SetTitle(DomText(v));
             return;
         }
         if (SameName(name, "location") || SameName(name, "URL"))
@@ -330,7 +330,7 @@ class WindowObj : public vbs::Object {
                     if (code.isObject())
                         page->CallObject(code.object());
                     else
-                        page->RunCode(code.toString(), "timer");
+                        page->RunCode(DomText(code), "timer");
                 },
                 SameName(name, "setInterval"));
             return Int(h);
@@ -402,7 +402,7 @@ class WindowObj : public vbs::Object {
             auto it = p_.handlers.find({nullptr, Lower(name)});
             return it != p_.handlers.end() ? Value(it->second) : Value::Null();
         }
-        auto hits = p_.doc->All(std::string(name));
+        auto hits = p_.doc->All(Utf8FromAnsi(name));
         if (hits.size() == 1) return Value(p_.ElementObject(hits[0]));
         if (!hits.empty()) {
             Value key = Str(std::string(name));

@@ -58,7 +58,7 @@ TEST(Dom, MarkupWrittenBackAsInternetExplorerDoes) {
 TEST(Dom, TextAndValues) {
     auto doc = ParseDocument(kPage);
     EXPECT_EQ(InnerText(*doc->ById("spnTemplateDir")), "C:\\WINDOWS\\Web");
-    EXPECT_EQ(InnerText(*doc->ById("spnIconbanner")), "My\xA0"
+    EXPECT_EQ(InnerText(*doc->ById("spnIconbanner")), "My\xC2\xA0"
                                                       "Folder\r\nx");
     Node* ta = doc->ById("taTextPreview");
     EXPECT_EQ(ta->Value(), "abc");
@@ -86,9 +86,9 @@ TEST(Dom, MalformedPagesLoadAsBrowsersRecover) {
 }
 
 TEST(Dom, AnsiTextSurvivesTheParser) {
-    // Code page 1252: 0x97 is the long dash, 0xE9 e acute.
+    // Code page 1252: 0x97 is the long dash, 0xE9 e acute; the tree holds them as UTF-8.
     auto doc = ParseDocument("<body><span id=s>\x97\xE9</span></body>");
-    EXPECT_EQ(InnerText(*doc->ById("s")), "\x97\xE9");
+    EXPECT_EQ(InnerText(*doc->ById("s")), "\xE2\x80\x94\xC3\xA9");
 }
 
 } // namespace
@@ -117,19 +117,20 @@ TEST(Dom, DeepMarkupIsFlattenedNotOverflowed) {
 
 } // namespace
 
-// A page's declared charset decides how its bytes are read; the tree holds code page 1252.
+// A page's declared charset decides how its bytes are read; the tree holds UTF-8.
 TEST(Dom, DeclaredCharsetReadsTheBytes) {
     const std::string body = "<body><p id=p>caf\xC3\xA9 \xE2\x82\xAC \xCE\xB1</p></body>";
     const struct {
         std::string head;
         std::string text;
     } cases[] = {
-        {"<meta charset=\"UTF-8\">", "caf\xE9 \x80 ?"},
+        {"<meta charset=\"UTF-8\">", "caf\xC3\xA9 \xE2\x82\xAC \xCE\xB1"},
         {"<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\">",
-         "caf\xE9 \x80 ?"},
-        {"<meta http-equiv=Content-Type content=\"text/html; charset=iso-8859-1\">",
          "caf\xC3\xA9 \xE2\x82\xAC \xCE\xB1"},
-        {"", "caf\xC3\xA9 \xE2\x82\xAC \xCE\xB1"},
+        // Each byte a character of code page 1252: C3 is A tilde, 82 the low quote.
+        {"<meta http-equiv=Content-Type content=\"text/html; charset=iso-8859-1\">",
+         "caf\xC3\x83\xC2\xA9 \xC3\xA2\xE2\x80\x9A\xC2\xAC \xC3\x8E\xC2\xB1"},
+        {"", "caf\xC3\x83\xC2\xA9 \xC3\xA2\xE2\x80\x9A\xC2\xAC \xC3\x8E\xC2\xB1"},
     };
     for (const auto& c : cases) {
         auto doc = ParseDocument("<html><head>" + c.head + "</head>" + body + "</html>");

@@ -1,4 +1,5 @@
-// The window without scripts: view choice on navigation, links, Back, the plain list view.
+// The window: view choice on navigation, links, Back, the plain list view, and the texts of
+// its page where they meet the machine and the scripts.
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
@@ -111,6 +112,31 @@ TEST_F(WindowTest, RenderKeepsThePagesOwnPictures) {
     EXPECT_NE(page.find("style=\"background-image: url(data:image/bmp;base64,Qk0xMg==)\""),
               std::string::npos);
     EXPECT_EQ(page.find("gone"), std::string::npos);
+}
+
+// The tree holds UTF-8: code page 1252 from the machine and the commands, UTF-16 from the
+// scripts, both ways; a character beyond 1252 survives, a lone surrogate becomes U+FFFD.
+TEST_F(WindowTest, PageTextsCarryEveryCharacter) {
+    m.AddDir("C:\\Caf\xE9");
+    m.AddFile("C:\\Caf\xE9\\p.html",
+              "<html><head><meta charset=utf-8><title>t</title></head><body>"
+              "<span id=s>\xCE\xB1\xCE\xA0</span><span id=caf\xC3\xA9></span><b id=o></b>"
+              "<script language=vbscript>document.getElementById(\"o\").innerText = "
+              "ChrW(&H416) & ChrW(&HD800) & Len(s.innerText) & AscW(Mid(s.innerText, 2)) & "
+              "Chr(233)</script></body></html>");
+    Window w(m, ui);
+    ASSERT_TRUE(w.Open("C:\\Caf\xE9\\p.html"));
+    ASSERT_NE(w.Find("o"), nullptr);
+    EXPECT_EQ(InnerText(*w.Find("o")), "\xD0\x96\xEF\xBF\xBD"
+                                       "2928\xC3\xA9");
+    EXPECT_NE(w.Find("caf\xE9"), nullptr); // an id given in code page 1252
+    std::string page = RenderWindow(w);
+    // Pi ends in the byte A0, which is no no-break space here.
+    EXPECT_NE(page.find("<SPAN id=s>\xCE\xB1\xCE\xA0</SPAN>"), std::string::npos) << page;
+    EXPECT_NE(page.find("Caf\xC3\xA9"), std::string::npos); // the address bar
+    SetInnerText(*w.Find("s"), "a\xC2\xA0"
+                               "b");
+    EXPECT_EQ(InnerHtml(*w.Find("s")), "a&nbsp;b");
 }
 
 } // namespace

@@ -104,7 +104,9 @@ class Engine {
 
     // Compiles a piece of code into the global scope and runs its top-level statements.
     // Procedures and globals of all pieces are shared. firstLine numbers the piece's lines.
-    bool AddCode(std::string_view code, const std::string& sourceName = "", int firstLine = 1);
+    // The code is code page 1252, or UTF-8 with utf8 (a page's script).
+    bool AddCode(std::string_view code, const std::string& sourceName = "", int firstLine = 1,
+                 bool utf8 = false);
 
     bool HasProcedure(std::string_view name) const;
     // Calls a Sub or Function of the global scope. result receives a Function's value.
@@ -113,7 +115,7 @@ class Engine {
     // Evaluates an expression in the global scope.
     bool Eval(std::string_view expression, Value& result);
     // Runs statements in the global scope (timers, event handler attributes).
-    bool Execute(std::string_view code, const std::string& sourceName = "");
+    bool Execute(std::string_view code, const std::string& sourceName = "", bool utf8 = false);
 
     // A global variable's value; false when there is none.
     bool GetGlobal(std::string_view name, Value& value) const;

@@ -46,7 +46,7 @@ class CommandRunner {
 std::vector<std::string> SplitWords(const std::string& line, size_t limit = 0);
 // Text for one output line: code page 1252 as UTF-8, line breaks and tabs as <CRLF> <LF>
 // <CR> <TAB>, other control characters as <XX>.
-std::string OneLine(const std::string& text);
+std::string OneLine(const std::string& text, bool utf8 = false);
 // The inverse of the markers, for texts given in commands.
 std::string FromMarkers(const std::string& text);
 // One line of `boxes`.

@@ -9,7 +9,7 @@
 namespace webview {
 
 // Parses a whole page: its bytes are UTF-8 when it declares so (DeclaresUtf8), else code page
-// 1252 (iso-8859-1 reads the same); the tree's texts are code page 1252. Never fails: malformed
+// 1252 (iso-8859-1 reads the same); the tree's texts are UTF-8. Never fails: malformed
 // markup gives the tree that the browser's error recovery gives. The page's STYLE blocks fill
 // doc.sheets.
 std::unique_ptr<Document> ParseDocument(std::string_view html, std::string_view url = {});
@@ -33,7 +33,7 @@ std::string InnerText(const Node& n);
 // innerText assignment: one text node, line breaks become BR elements.
 void SetInnerText(Node& n, std::string_view text);
 
-// Text escaped for HTML output.
+// UTF-8 text escaped for HTML output (the no-break space as &nbsp;).
 std::string EscapeHtml(std::string_view text, bool attribute = false);
 
 } // namespace webview

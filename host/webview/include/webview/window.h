@@ -79,7 +79,7 @@ class Window {
 
     // What can be read.
     Document* Doc();
-    Node* Find(const std::string& id); // element by id or name, case ignored
+    Node* Find(const std::string& id); // element by id or name (code page 1252), case ignored
     ShellFolder* Folder() { return folder_.get(); }
     std::shared_ptr<ShellFolder> FolderPtr() { return folder_; }
     std::vector<const ShellItem*> Selection();
@@ -87,8 +87,8 @@ class Window {
     // Changes the file list's selection; the list raises SelectionChanged afterwards.
     void SetSelected(std::vector<int> indices);
     const Box* Measure(Node* n);
-    // The file an address of the page names (an IMG's src): its path as stored, or "" when
-    // there is none.
+    // The file an address of the page (UTF-8) names (an IMG's src): its path as stored, or ""
+    // when there is none.
     std::string Resolve(const std::string& address, uint64_t* size = nullptr);
     // A place that the page names (a link's address), made whole against the page's folder.
     std::string ResolvePlace(const std::string& address);
