@@ -26,14 +26,6 @@ Sub Ask
 End Sub
 </script></body></html>)";
 
-Action Do(std::string kind, std::string id = "", std::string text = "") {
-    Action a;
-    a.kind = std::move(kind);
-    a.id = std::move(id);
-    a.text = std::move(text);
-    return a;
-}
-
 std::string Replay(const std::string& machineFolder, const std::string& commands) {
     webview::MachinePlatform p(machine::Machine::Open(machineFolder));
     std::ostringstream out;
@@ -58,8 +50,8 @@ TEST(ServeSession, BoxesWaitForThePersonAndTheRecordReplaysThem) {
         o.record = record;
         Session s(p, o);
         std::thread window([&] { s.Run(); });
-        s.Act(Do("open", "", "C:\\t\\page.htm"));
-        std::string state = s.Act(Do("click", "b"));
+        s.Act(Action("open", "", "C:\\t\\page.htm"));
+        std::string state = s.Act(Action("click", "b"));
         EXPECT_NE(state.find("\"box\":{\"kind\":\"MsgBox\",\"title\":\"Q\",\"text\":\"Go on?\","
                              "\"buttons\":[\"Yes\",\"No\"]"),
                   std::string::npos)
@@ -68,7 +60,7 @@ TEST(ServeSession, BoxesWaitForThePersonAndTheRecordReplaysThem) {
         EXPECT_NE(state.find("\"input\":true,\"value\":\"def\""), std::string::npos) << state;
         state = s.Answer(webview::kOk, "Ann Lee");
         EXPECT_EQ(state.find("\"box\""), std::string::npos) << state;
-        state = s.Act(Do("command", "", "text out"));
+        state = s.Act(Action("command", "", "text out"));
         EXPECT_NE(state.find("\"\\u003e text out\",\"7:Ann Lee\""), std::string::npos) << state;
         s.Stop();
         window.join();

@@ -53,23 +53,15 @@ TEST(ServeRequest, OnlyItsOwnPageGetsThrough) {
     }
 }
 
-Action A(std::string kind, std::string id = "", std::string text = "") {
-    Action a;
-    a.kind = std::move(kind);
-    a.id = std::move(id);
-    a.text = std::move(text);
-    return a;
-}
-
 Action Sized(std::string kind, long long width, long long height) {
-    Action a = A(std::move(kind));
+    Action a(std::move(kind));
     a.width = width;
     a.height = height;
     return a;
 }
 
 Action Item(std::string kind, int item, bool ctrl = false, bool shift = false) {
-    Action a = A(std::move(kind));
+    Action a(std::move(kind));
     a.item = item;
     a.ctrl = ctrl;
     a.shift = shift;
@@ -89,25 +81,25 @@ TEST(ServeAction, BecomesTheCommandLineThatReplaysIt) {
         Action a;
         std::string line;
     } cases[] = {
-        {A("click", "aShowHelp"), "click aShowHelp"},
-        {A("dblclick", "objIcon"), "dblclick objIcon"},
-        {A("rclick", "objIcon"), "rclick objIcon"},
-        {A("hover", "link:Help, Tips"), "hover \"link:Help, Tips\""},
-        {A("leave", "button:Say \"hi\""), "leave \"button:Say \"\"hi\"\"\""},
-        {A("type", "txtFilename", "*"), "type txtFilename *"},
-        {A("type", "taNote", "one\r\ntwo\tthree\nfour"),
+        {Action("click", "aShowHelp"), "click aShowHelp"},
+        {Action("dblclick", "objIcon"), "dblclick objIcon"},
+        {Action("rclick", "objIcon"), "rclick objIcon"},
+        {Action("hover", "link:Help, Tips"), "hover \"link:Help, Tips\""},
+        {Action("leave", "button:Say \"hi\""), "leave \"button:Say \"\"hi\"\"\""},
+        {Action("type", "txtFilename", "*"), "type txtFilename *"},
+        {Action("type", "taNote", "one\r\ntwo\tthree\nfour"),
          "type taNote one<CRLF>two<TAB>three<LF>four"},
         // Blanks at the ends and a leading quote survive the rest-of-line argument.
-        {A("type", "txtA", " a b "), "type txtA \" a b \""},
-        {A("type", "txtA", "\"x"), "type txtA \"\"\"x\""},
-        {A("type", "txtA", ""), "type txtA \"\""},
-        {A("open", "", " C:\\Program Files "), "open C:\\Program Files"},
-        {A("back"), "back"},
-        {A("refresh"), "refresh"},
-        {A("close"), "close"},
+        {Action("type", "txtA", " a b "), "type txtA \" a b \""},
+        {Action("type", "txtA", "\"x"), "type txtA \"\"\"x\""},
+        {Action("type", "txtA", ""), "type txtA \"\""},
+        {Action("open", "", " C:\\Program Files "), "open C:\\Program Files"},
+        {Action("back"), "back"},
+        {Action("refresh"), "refresh"},
+        {Action("close"), "close"},
         {Sized("resize", 1060, 900), "resize 1060 900"},
         {Sized("screen", 1280, 984), "screen 1280 984"},
-        {A("command", "", " text spnName "), "text spnName"},
+        {Action("command", "", " text spnName "), "text spnName"},
         {Item("itemdbl", 0), "open C:\\Data\\Sub Folder"},
     };
     for (auto& c : cases) {
@@ -121,21 +113,21 @@ TEST(ServeAction, BecomesTheCommandLineThatReplaysIt) {
 // nothing at all.
 TEST(ServeAction, RefusesWhatItMayNotDo) {
     Action refused[] = {
-        A("click", ""),
-        A("click", "aX\nopen C:\\"),
-        A("type", "txtA\r", "x"),
-        A("open", "", "C:\\\nrender /tmp/x.html"),
-        A("open", "", "  "),
-        A("command", "", "import /etc/passwd C:\\p.txt"),
-        A("command", "", "RENDER /tmp/x.html"),
-        A("command", "", "echo a\nrender /tmp/x"),
-        A("command", "", ""),
+        Action("click", ""),
+        Action("click", "aX\nopen C:\\"),
+        Action("type", "txtA\r", "x"),
+        Action("open", "", "C:\\\nrender /tmp/x.html"),
+        Action("open", "", "  "),
+        Action("command", "", "import /etc/passwd C:\\p.txt"),
+        Action("command", "", "RENDER /tmp/x.html"),
+        Action("command", "", "echo a\nrender /tmp/x"),
+        Action("command", "", ""),
         Sized("resize", 0, 600),
         Sized("resize", 800, 100001),
         Item("item", 5),
         Item("item", -1),
         Item("itemdbl", 1), // a file: nothing to open it with
-        A("format", "C:"),
+        Action("format", "C:"),
     };
     for (auto& a : refused) {
         ListState l = Folder();

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     if (serve ? !ServeOptions(argc, argv, options)
               : argc < 2 || argc > 3 || std::string(argv[1]) == "--help") {
         std::cerr << kUsage;
-        return argc == 2 ? 0 : 2;
+        return argc == 2 && !serve ? 0 : 2;
     }
     std::shared_ptr<machine::Machine> m;
     try {

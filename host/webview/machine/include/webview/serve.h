@@ -3,6 +3,7 @@
 // run by the one command runner and written down as a command file that replays the session.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "webview/machineadapter.h"
@@ -25,6 +26,9 @@ bool RequestAllowed(const RequestInfo& r, int port, std::string& why);
 
 // What the page reports that the person did.
 struct Action {
+    Action() = default;
+    explicit Action(std::string k, std::string i = "", std::string t = "")
+        : kind(std::move(k)), id(std::move(i)), text(std::move(t)) {}
     std::string kind; // click dblclick rclick hover leave type open back refresh close resize
                       // screen item itemdbl command
     std::string id;   // the element: its id, link:TEXT or button:LABEL
