@@ -15,17 +15,7 @@ void ListFolder(benchmark::State& state, bool longNames) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK_CAPTURE(ListFolder, short_names, false)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(50000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
-BENCHMARK_CAPTURE(ListFolder, long_names, true)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(50000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(ListFolder, short_names, false)->Apply(bench::FolderSizes);
+BENCHMARK_CAPTURE(ListFolder, long_names, true)->Apply(bench::FolderSizes);
 
 } // namespace

@@ -10,11 +10,18 @@
 #include <string>
 #include <utility>
 
+#include <benchmark/benchmark.h>
+
 #include "machine/machine.h"
 
 namespace bench {
 
 constexpr const char* kFolder = "C:\\Many";
+
+// The folder sizes every folder benchmark runs at, with a linear fit over them.
+inline void FolderSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+}
 
 inline const std::string& MachineWithFolder(int files, bool longNames) {
     static std::map<std::pair<int, bool>, std::string> made;

@@ -37,6 +37,15 @@ class TextStream : public WithMembers<TextStream> {
     }
 
   private:
+    // The next characters, as many as the one argument asks for or as the file still holds.
+    std::string TakeCount(Args args) {
+        NeedArgs(args, 1, 1);
+        int32_t n = LongArg(args, 0);
+        if (n < 0) Raise(5);
+        AtData();
+        Fill(static_cast<size_t>(n));
+        return Take(std::min(static_cast<size_t>(n), text_.size() - pos_));
+    }
     Value AtEndOfStream(Args) { return Value::Bool(Reading() && !Fill(1)); }
     Value AtEndOfLine(Args) {
         Reading();
@@ -44,14 +53,7 @@ class TextStream : public WithMembers<TextStream> {
     }
     Value Line(Args) { return Value(line_); }
     Value Column(Args) { return Value(column_); }
-    Value Read(Args args) {
-        NeedArgs(args, 1, 1);
-        int32_t n = LongArg(args, 0);
-        if (n < 0) Raise(5);
-        AtData();
-        Fill(static_cast<size_t>(n));
-        return Value(Take(std::min(static_cast<size_t>(n), text_.size() - pos_)));
-    }
+    Value Read(Args args) { return Value(TakeCount(args)); }
     Value ReadAll(Args) {
         AtData();
         while (!ended_) Fill(text_.size() - pos_ + 1);
@@ -73,12 +75,7 @@ class TextStream : public WithMembers<TextStream> {
         return Value(line);
     }
     Value Skip(Args args) {
-        NeedArgs(args, 1, 1);
-        int32_t n = LongArg(args, 0);
-        if (n < 0) Raise(5);
-        AtData();
-        Fill(static_cast<size_t>(n));
-        Take(std::min(static_cast<size_t>(n), text_.size() - pos_));
+        TakeCount(args);
         return Value();
     }
     Value SkipLine(Args) {

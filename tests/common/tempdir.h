@@ -1,8 +1,10 @@
-// A folder of its own for each test, removed afterwards.
+// A folder of its own for each test, removed afterwards, and a file read whole.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 struct TempDir {
@@ -19,3 +21,10 @@ struct TempDir {
     }
     std::string operator/(const std::string& name) const { return path + "/" + name; }
 };
+
+inline std::string Slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}

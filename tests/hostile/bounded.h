@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "tempdir.h"
+
 namespace hostile {
 
 enum class Outcome { Passed, Failed, Crashed, TimedOut };
@@ -62,19 +64,5 @@ inline Outcome RunBounded(const std::function<bool()>& body, int seconds, size_t
     if (!WIFEXITED(status)) return Outcome::Crashed;
     return WEXITSTATUS(status) == 0 ? Outcome::Passed : Outcome::Failed;
 }
-
-// A folder of its own, removed afterwards.
-struct TempDir {
-    std::string path;
-    TempDir() {
-        std::string t = (std::filesystem::temp_directory_path() / "hostile-XXXXXX").string();
-        path = mkdtemp(t.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string operator/(const std::string& name) const { return path + "/" + name; }
-};
 
 } // namespace hostile

@@ -18,13 +18,6 @@ using namespace hostile;
 
 namespace {
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 struct HostileDrive : ::testing::Test {
     void SetUp() override {
         m = machine::Machine::Open(dir / "m");

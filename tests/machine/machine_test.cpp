@@ -14,13 +14,6 @@ using namespace machine;
 
 namespace {
 
-std::string Slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 // Runs the machine command; returns its output, and its exit status in rc.
 std::string Command(const std::string& args, int& rc) {
     std::string out;

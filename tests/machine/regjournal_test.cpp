@@ -14,13 +14,6 @@ using namespace machine;
 
 namespace {
 
-std::string Slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 void Put(const std::string& path, const std::string& data) {
     std::ofstream(path, std::ios::binary) << data;
 }
