@@ -74,10 +74,11 @@ if [ -x "$native/host/webview/machine/webview" ] && [ -n "$setup_folder" ]; then
         printf 'mkdir C:\\My Documents\\Letters\\Old\n'
         printf 'file "C:\\My Documents\\Letters\\to Sam.txt" Dear Sam,<CRLF>Thank you for the letter.<CRLF>\n'
         printf 'file "C:\\My Documents\\Letters\\notes.txt" Things to do<CRLF>\n'
-        printf 'open C:\\My Documents\\Letters\nselect "to Sam.txt"\n'
+        printf 'open C:\\My Documents\\Letters\nselect "to Sam.txt"\nwait 1500\n'
         for id in spnIconbanner spnName spnDescription spnProperty spnSize spnAttrib spnExtraProperty; do
             printf 'text %s\n' "$id"
         done
+        printf 'attr taTextPreview value\n'
         printf 'errors\nrender %s\n' "$out/template.html"
     } | "$native/host/webview/machine/webview" "$machine_dir" || true
     echo

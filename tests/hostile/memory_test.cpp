@@ -59,6 +59,9 @@ TEST(HostileMemory, WhatTheHostKeepsCountsAgainstTheCall) {
                 HostUI ui;
                 WindowOptions options;
                 options.scriptBytes = 32 << 20;
+                // Under the sanitizers a loop takes near the action's 20 s; this case is
+                // about memory, so time is left to the bound of the run.
+                options.actionMillis = 55000;
                 Window w(m, ui, options);
                 w.Open(kSetup);
                 w.Close();
