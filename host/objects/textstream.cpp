@@ -1,7 +1,7 @@
 // TextStream: a text file opened by the file system object. Reading takes the file's bytes
 // as code page 1252 (the system's ANSI code page), or UTF-16 when asked for Unicode, a piece
 // at a time as the script reads on, so that a big file is never held whole; writing goes to
-// the file at once.
+// the file at once, as long as the drive has room for it (else error 61, as a full disk gives).
 #include "codepage.h"
 #include "objutil.h"
 
@@ -94,9 +94,13 @@ class TextStream : public WithMembers<TextStream> {
     }
     Value WriteBlankLines(Args args) {
         NeedArgs(args, 1, 1);
-        std::string s;
-        for (int32_t i = 0; i < LongArg(args, 0); ++i) s += "\r\n";
-        Put(s);
+        // In pieces, so that a huge count is never held whole.
+        const int32_t kPiece = 32768;
+        for (int32_t n = LongArg(args, 0); n > 0; n -= kPiece) {
+            std::string s;
+            for (int32_t i = 0; i < std::min(n, kPiece); ++i) s += "\r\n";
+            Put(s);
+        }
         return Value();
     }
     Value Close(Args) { return Value(); } // writes went to the file at once
@@ -152,13 +156,24 @@ class TextStream : public WithMembers<TextStream> {
     }
     void Put(const std::string& s) {
         if (mode_ == kForReading) Raise(54);
+        size_t size = unicode_ ? 2 * s.size() : s.size();
+        Room(size);
         Guard([&] { m_->files().WriteFile(path_, unicode_ ? ToUtf16(s) : s, true); });
+        room_ -= size;
         for (char c : s) {
             if (c == '\n')
                 ++line_, column_ = 1;
             else
                 ++column_;
         }
+    }
+    // Raises 61 "Disk full" unless the drive has room for bytes more. The drive is asked only
+    // when what it had at the last look has been written.
+    void Room(uint64_t bytes) {
+        if (bytes <= room_) return;
+        auto drive = Guard([&] { return m_->files().Drive(path_.empty() ? 'C' : path_[0]); });
+        room_ = drive && drive->ready && drive->freeBytes > 0 ? uint64_t(drive->freeBytes) : 0;
+        if (bytes > room_) Raise(61);
     }
 
     std::shared_ptr<Machine> m_;
@@ -171,6 +186,7 @@ class TextStream : public WithMembers<TextStream> {
     std::string carry_; // bytes of a UTF-16 unit that the last piece cut
     bool ended_ = false;
     int32_t line_ = 1, column_ = 1;
+    uint64_t room_ = 0; // what the drive can still take, as far as is known
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "vbs/held.h"
 #include "vbs/value.h"
 
 namespace vbs {
@@ -102,7 +103,12 @@ struct Expr {
     mutable Global* global = nullptr;
     mutable const Builtin* builtin = nullptr;
 
-    Expr(ExprKind k, int l, int c) : kind(k), line(l), col(c) {}
+    // Each node counts as held (vbs::Held) while it lives: compiling a huge text stops at
+    // the budget instead of growing past it.
+    Expr(ExprKind k, int l, int c) : kind(k), line(l), col(c) { Held::Take(sizeof(Expr)); }
+    ~Expr() { Held::Give(sizeof(Expr)); }
+    Expr(const Expr&) = delete;
+    Expr& operator=(const Expr&) = delete;
 };
 
 enum class StmtKind : uint8_t {
@@ -166,7 +172,10 @@ struct Stmt {
     ExitKind exit = ExitKind::Sub;
     int slot = -1; // With: the slot that holds the object (-1 at script level)
 
-    Stmt(StmtKind k, int l, int c) : kind(k), line(l), col(c) {}
+    Stmt(StmtKind k, int l, int c) : kind(k), line(l), col(c) { Held::Take(sizeof(Stmt)); }
+    ~Stmt() { Held::Give(sizeof(Stmt)); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
 };
 
 enum class ProcKind : uint8_t { Sub, Function, PropGet, PropLet, PropSet };
@@ -192,6 +201,11 @@ struct Proc {
     ClassDef* cls = nullptr;
     Piece* piece = nullptr;
     int line = 0;
+
+    Proc() { Held::Take(sizeof(Proc)); }
+    ~Proc() { Held::Give(sizeof(Proc)); }
+    Proc(const Proc&) = delete;
+    Proc& operator=(const Proc&) = delete;
 };
 
 struct ClassField {
@@ -227,6 +241,7 @@ struct Piece {
     std::string sourceName;
     int firstLine = 1;
     std::vector<std::string> lines;
+    Held linesHeld; // what the lines take
     bool optionExplicit = false;
     std::unique_ptr<Proc> top; // the top-level statements, run once
     std::vector<std::unique_ptr<Proc>> procs;

@@ -99,6 +99,11 @@ thread_local char* StackMark::base_ = nullptr;
 thread_local int StackMark::depth_ = 0;
 thread_local Interp* StackMark::active_ = nullptr;
 
+StackMark::StackMark(char* here, Interp* in) : previous_(active_), ceiling_(in->limits.maxHeld) {
+    if (depth_++ == 0) base_ = here;
+    active_ = in;
+}
+
 void ChargeCall(size_t bytes) {
     if (Interp* in = StackMark::Active()) in->Charge(bytes);
 }
@@ -111,6 +116,7 @@ void Interp::CheckStack() {
 
 void Interp::CheckSize(size_t bytes) const {
     if (limits.maxMemory && bytes > limits.maxMemory) Fail(kOutOfMemory);
+    Held::Check(bytes); // before a value that big is made
 }
 
 void Interp::Charge(size_t bytes) {
@@ -184,7 +190,9 @@ void Interp::RunTop(Piece& piece, Frame* outer, ClassInstance* me) {
 
 // --- ClassInstance ---
 
-ClassInstance::ClassInstance(Interp& i, ClassDef* c) : in(&i), cls(c), engineAlive(i.alive) {
+ClassInstance::ClassInstance(Interp& i, ClassDef* c)
+    : held(sizeof(ClassInstance) + 96 + c->fields.size() * sizeof(Value)), in(&i), cls(c),
+      engineAlive(i.alive) {
     i.instances.insert(this);
     fields.resize(c->fields.size());
     for (size_t k = 0; k < c->fields.size(); ++k) {

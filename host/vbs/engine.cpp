@@ -170,7 +170,10 @@ bool Engine::AddCode(std::string_view code, const std::string& sourceName, int f
                      bool utf8) {
     std::unique_ptr<Piece> piece;
     try {
+        char here;
+        StackMark mark(&here, &impl_->in); // the engine's budget of what is held applies
         piece = ParseProgram(code, false, utf8);
+        SetLines(*piece, code, utf8);
     } catch (const CompileError& e) {
         Piece p;
         p.sourceName = sourceName;
@@ -182,10 +185,15 @@ bool Engine::AddCode(std::string_view code, const std::string& sourceName, int f
         p.sourceName = sourceName;
         p.firstLine = firstLine;
         return impl_->ReportCompile(CompileError{1001, 1, 1}, p);
+    } catch (const ScriptError& e) { // what compiling keeps passed the budget
+        Piece p;
+        p.sourceName = sourceName;
+        p.firstLine = firstLine;
+        return impl_->Report(
+            Raised{e.number, RuntimeErrorText(e.number), kRuntimeSource, 1, 1, &p});
     }
     piece->sourceName = sourceName;
     piece->firstLine = firstLine;
-    piece->lines = ReportLines(code, utf8);
     Piece* p = piece.get();
     impl_->in.Load(std::move(piece));
     if (impl_->in.stopped) return true;

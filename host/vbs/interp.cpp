@@ -8,6 +8,7 @@
 #include "errors.h"
 #include "parser.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace vbs {
@@ -92,6 +93,16 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
+void SetLines(Piece& piece, std::string_view text, bool utf8) {
+    text::Lines reader(text);
+    for (std::string_view line; reader.Next(line);) {
+        // error reports show the lines in code page 1252, as every text for the host
+        piece.lines.push_back(utf8 ? text::FromUtf8(line) : std::string(line));
+        piece.linesHeld.Add(sizeof(std::string) + piece.lines.back().capacity());
+    }
+    if (text.empty() || text.back() == '\n' || text.back() == '\r') piece.lines.emplace_back();
+}
+
 Interp::Interp(Engine* o) : owner(o), alive(std::make_shared<bool>(true)) {
     err_ = std::make_shared<ErrObject>();
     for (const Builtin* table : {kConvBuiltins, kStringBuiltins, kMathBuiltins, kDateBuiltins,
@@ -147,20 +158,31 @@ void Interp::ClearErr() {
     err_->Clear();
 }
 
+Held::Ceiling Interp::CallCeiling() const {
+    if (!limits.maxAllocated) return Held::Ceiling(0);
+    size_t left = limits.maxAllocated > allocated ? limits.maxAllocated - allocated : 0;
+    return Held::Ceiling(Held::Total() + std::max<size_t>(left, 1));
+}
+
 void Interp::ExecText(Frame* scope, const std::string& text, bool utf8) {
-    Charge(text.size() * 8); // its compiled form, kept until the outermost call ends
+    // What compiling keeps is counted as it is made, within what is left of the call's budget
+    // too, and charged to the call once made (it stays until the outermost call ends).
+    size_t before = Held::Total();
     std::unique_ptr<Piece> piece;
-    try {
-        piece = ParseProgram(text, scope && scope->me, utf8);
-    } catch (const CompileError& e) {
-        throw Raised{e.number, CompileErrorText(e.number), kCompileSource, e.line, e.col, nullptr,
-                     true};
+    {
+        Held::Ceiling ceiling = CallCeiling();
+        try {
+            piece = ParseProgram(text, scope && scope->me, utf8);
+        } catch (const CompileError& e) {
+            throw Raised{
+                e.number, CompileErrorText(e.number), kCompileSource, e.line, e.col, nullptr, true};
+        }
+        SetLines(*piece, text, utf8);
     }
+    size_t after = Held::Total();
+    if (after > before) Charge(after - before);
     Piece& p = *piece;
     p.optionExplicit = scope ? scope->explicitVars : false;
-    p.lines = SplitLines(text);
-    if (utf8) // error reports show the lines in code page 1252, as every text for the host
-        for (std::string& line : p.lines) line = text::FromUtf8(line);
     Load(std::move(piece));
     // Inside a procedure the text sees (and assigns) its locals.
     Frame* outer = nullptr;
@@ -195,6 +217,7 @@ void Interp::DropTransient() {
 Value Interp::EvalText(Frame* scope, const std::string& text, bool utf8) {
     ExprP e;
     try {
+        Held::Ceiling ceiling = CallCeiling();
         e = ParseExpression(text, utf8);
     } catch (const CompileError& err) {
         throw Raised{

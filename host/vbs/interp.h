@@ -12,6 +12,7 @@
 
 #include "ast.h"
 #include "vbs/engine.h"
+#include "vbs/held.h"
 #include "vbs/object.h"
 
 namespace vbs {
@@ -28,6 +29,13 @@ struct Global {
     Proc* proc = nullptr;
     ClassDef* cls = nullptr;
     bool explicitPiece = false;
+
+    // A name with its entry in the table counts as held (vbs::Held).
+    static constexpr size_t kFootprint = 128;
+    Global() { Held::Take(sizeof(Global) + kFootprint); }
+    ~Global() { Held::Give(sizeof(Global) + kFootprint); }
+    Global(const Global&) = delete;
+    Global& operator=(const Global&) = delete;
 };
 
 // One activation: a procedure call, a piece's top level, or Execute'd text.
@@ -70,14 +78,12 @@ struct Abort {
 // engine called from another's script (a dialog's page opened by a script of its opener)
 // shares the outer call's stack allowance instead of starting one of its own.
 // It also knows the innermost engine whose call is under way, which host objects charge for
-// what they keep on a script's behalf (vbs::ChargeCall).
+// what they keep on a script's behalf (vbs::ChargeCall), and sets that engine's budget of what
+// is held at once (vbs::Held) for the call.
 class Interp;
 class StackMark {
   public:
-    explicit StackMark(char* here, Interp* in) : previous_(active_) {
-        if (depth_++ == 0) base_ = here;
-        active_ = in;
-    }
+    StackMark(char* here, Interp* in);
     ~StackMark() {
         --depth_;
         active_ = previous_;
@@ -89,6 +95,7 @@ class StackMark {
 
   private:
     Interp* previous_;
+    Held::Ceiling ceiling_; // the engine's Limits::maxHeld
     static thread_local char* base_;
     static thread_local int depth_;
     static thread_local Interp* active_;
@@ -176,6 +183,8 @@ class Interp {
     // The text is code page 1252, or UTF-8 with utf8 (see ParseProgram).
     void ExecText(Frame* scope, const std::string& text, bool utf8 = false);
     Value EvalText(Frame* scope, const std::string& text, bool utf8 = false);
+    // The held count may grow within what is left of the call's budget (Limits::maxAllocated).
+    Held::Ceiling CallCeiling() const;
 
     // --- errors ---
     void SetErr(int32_t number, const std::string& description, const std::string& source);
@@ -249,6 +258,7 @@ class ClassInstance : public Object {
     Value GetMember(const std::string& name, Args args, bool inside);
     void PutMember(const std::string& name, Args args, const Value& v, bool isSet, bool inside);
 
+    Held held; // the object, its fields and its entry among the engine's instances
     Interp* in;
     ClassDef* cls;
     std::vector<Value> fields;
@@ -260,6 +270,8 @@ class ClassInstance : public Object {
 
 // The lines of a text (CR LF, CR or LF ends a line).
 std::vector<std::string> SplitLines(std::string_view text);
+// A piece's lines for its error reports (UTF-8 text in code page 1252), counted as held.
+void SetLines(Piece& piece, std::string_view text, bool utf8);
 
 // Key of a name in the global table.
 std::string UpperName(std::string_view s);

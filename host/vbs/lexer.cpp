@@ -1,6 +1,7 @@
 // The lexer: source text to tokens.
 #include "lexer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -94,7 +95,7 @@ bool IsBlank(char c) {
 
 class Lexer {
   public:
-    explicit Lexer(std::string_view s) : s_(s) {}
+    Lexer(std::string_view s, Held* held) : s_(s), held_(held) {}
 
     std::vector<Token> Run() {
         std::vector<Token> out;
@@ -105,7 +106,7 @@ class Lexer {
             t.col = int(p_ - lineStart_) + 1;
             if (p_ >= s_.size()) {
                 t.kind = Tok::End;
-                out.push_back(t);
+                Push(out, std::move(t));
                 return out;
             }
             char c = s_[p_];
@@ -121,7 +122,7 @@ class Lexer {
                 else
                     t.text = ":";
                 t.kind = Tok::Newline;
-                out.push_back(t);
+                Push(out, std::move(t));
                 continue;
             }
             if (c == '_' && LineContinues()) continue;
@@ -156,11 +157,24 @@ class Lexer {
                 if (t.text == "." || t.text == "(")
                     t.afterBlank = blank || out.empty() || out.back().kind == Tok::Newline;
             }
-            out.push_back(std::move(t));
+            Push(out, std::move(t));
         }
     }
 
   private:
+    // What the tokens take is counted as they are made (the list's room before it grows).
+    void Push(std::vector<Token>& out, Token&& t) {
+        if (held_) {
+            if (out.size() == out.capacity()) {
+                size_t room = std::max<size_t>(64, out.capacity() * 2);
+                held_->Add((room - out.capacity()) * sizeof(Token));
+                out.reserve(room);
+            }
+            if (t.text.capacity() > 15) held_->Add(t.text.capacity() + 1);
+        }
+        out.push_back(std::move(t));
+    }
+
     // True when blanks were skipped.
     bool SkipBlanks() {
         size_t b = p_;
@@ -318,6 +332,7 @@ class Lexer {
     }
 
     std::string_view s_;
+    Held* held_;
     size_t p_ = 0;
     size_t lineStart_ = 0;
     int line_ = 1;
@@ -332,8 +347,8 @@ Kw KeywordOf(std::string_view s) {
     return Kw::None;
 }
 
-std::vector<Token> Lex(std::string_view src) {
-    return Lexer(src).Run();
+std::vector<Token> Lex(std::string_view src, Held* held) {
+    return Lexer(src, held).Run();
 }
 
 } // namespace vbs

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vbs/held.h"
 #include "vbs/value.h"
 
 namespace vbs {
@@ -105,7 +106,8 @@ struct LexError {
 
 // Tokens of the whole text; throws LexError (1032 invalid character, 1033 unterminated
 // string, ...). Keywords that may also name members (after ".") keep kw set; the parser decides.
-std::vector<Token> Lex(std::string_view src);
+// With held, what the tokens take is counted there as they are made (error 7 past the budget).
+std::vector<Token> Lex(std::string_view src, Held* held = nullptr);
 
 // Keyword of an identifier (case-insensitive); Kw::None when none.
 Kw KeywordOf(std::string_view s);

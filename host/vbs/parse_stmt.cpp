@@ -806,10 +806,11 @@ int Parser::NewTemp() {
 namespace vbs {
 
 namespace {
-std::vector<Token> Tokens(std::string_view text, bool utf8) {
+// The tokens count as held until the parse is done with them.
+std::vector<Token> Tokens(std::string_view text, bool utf8, Held& held) {
     std::vector<Token> toks;
     try {
-        toks = Lex(text);
+        toks = Lex(text, &held);
     } catch (const LexError& e) {
         throw CompileError{e.number, e.line, e.col};
     }
@@ -819,11 +820,13 @@ std::vector<Token> Tokens(std::string_view text, bool utf8) {
 } // namespace
 
 std::unique_ptr<Piece> ParseProgram(std::string_view text, bool insideClass, bool utf8) {
-    return parse::Parser(Tokens(text, utf8), insideClass).Program();
+    Held tokens;
+    return parse::Parser(Tokens(text, utf8, tokens), insideClass).Program();
 }
 
 ExprP ParseExpression(std::string_view text, bool utf8) {
-    return parse::Parser(Tokens(text, utf8)).ExpressionOnly();
+    Held tokens;
+    return parse::Parser(Tokens(text, utf8, tokens)).ExpressionOnly();
 }
 
 } // namespace vbs

@@ -38,7 +38,7 @@ class List : public Object {
 
 class MatchObj : public Object {
   public:
-    explicit MatchObj(rt::WideMatch m) : m_(std::move(m)) {}
+    MatchObj(rt::WideMatch m, size_t footprint) : held_(footprint), m_(std::move(m)) {}
     std::string TypeName() const override { return "IMatch2"; }
     Value Get(std::string_view name, Args args) override {
         if (!args.empty()) Fail(kWrongArgs);
@@ -58,6 +58,7 @@ class MatchObj : public Object {
     }
 
   private:
+    Held held_;
     rt::WideMatch m_;
 };
 
@@ -82,18 +83,20 @@ class RegExpObj : public Object {
         if (SameName(name, "Execute")) {
             if (args.size() != 1) Fail(kWrongArgs);
             std::u16string text = ToWide(Deref(args[0]));
-            std::vector<rt::WideMatch> ms = Compiled().Execute(text, global_);
-            CheckRun();
             std::vector<Value> items;
-            for (auto& m : ms) {
+            // Each match counts against the budgets as it is found, so that the list stops
+            // growing at them.
+            Compiled().Execute(text, global_, [&](rt::WideMatch& m) {
                 // The match object, its record and the references to it.
-                size_t kept = sizeof(MatchObj) + sizeof(rt::Match) + 64 + m.value.size();
-                for (auto& sm : m.subMatches) kept += sizeof(sm) + sm.size();
+                size_t kept = sizeof(MatchObj) + 64 + 2 * sizeof(Value) +
+                              m.value.capacity() * sizeof(char16_t);
+                for (auto& sm : m.subMatches) kept += sizeof(sm) + sm.capacity() * sizeof(char16_t);
                 in_.Charge(kept);
-                items.push_back(
-                    Value(std::shared_ptr<Object>(std::make_shared<MatchObj>(std::move(m)))));
-            }
-            in_.CheckSize(items.size() * sizeof(Value));
+                in_.CheckSize(items.size() * sizeof(Value));
+                items.push_back(Value(
+                    std::shared_ptr<Object>(std::make_shared<MatchObj>(std::move(m), kept))));
+            });
+            CheckRun();
             return Value(std::shared_ptr<Object>(
                 std::make_shared<List>("IMatchCollection2", std::move(items))));
         }
@@ -101,7 +104,9 @@ class RegExpObj : public Object {
             if (args.size() != 2) Fail(kWrongArgs);
             std::u16string text = ToWide(Deref(args[0]));
             std::u16string with = ToWide(Deref(args[1]));
-            std::u16string out = Compiled().Replace(text, with, global_);
+            std::u16string out = Compiled().Replace(text, with, global_, [&](size_t units) {
+                in_.CheckSize(units * sizeof(char16_t));
+            });
             CheckRun();
             return Text(in_, std::move(out));
         }

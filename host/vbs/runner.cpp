@@ -3,6 +3,7 @@
 #include "vbs/runner.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -54,6 +55,8 @@ std::string FullPath(const std::string& p) {
 
 int RunScriptMain(int argc, char** argv, const ObjectFactory& factory) {
     const rt::Locale* locale = &rt::Locale::EnglishUS();
+    Limits limits;
+    limits.maxHeld = kDefaultMemoryMegabytes << 20;
     int i = 1;
     while (i < argc && argv[i][0] == '-' && argv[i][1] == '-') {
         if (std::strcmp(argv[i], "--locale") == 0 && i + 1 < argc) {
@@ -63,13 +66,24 @@ int RunScriptMain(int argc, char** argv, const ObjectFactory& factory) {
                 return 1;
             }
             i += 2;
+        } else if (std::strcmp(argv[i], "--memory") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            unsigned long long mb = std::strtoull(argv[i + 1], &end, 10);
+            if (!*argv[i + 1] || *end || mb == 0 || mb > (1ull << 20)) {
+                std::fprintf(stderr, "vbs: --memory wants megabytes, 1 to 1048576: %s\n",
+                             argv[i + 1]);
+                return 1;
+            }
+            limits.maxHeld = size_t(mb) << 20;
+            i += 2;
         } else {
             std::fprintf(stderr, "vbs: unknown option %s\n", argv[i]);
             return 1;
         }
     }
     if (i >= argc) {
-        std::fprintf(stderr, "usage: vbs [--machine DIR] [--locale en-US|en-AU] FILE.vbs [args]\n");
+        std::fprintf(stderr, "usage: vbs [--machine DIR] [--locale en-US|en-AU] [--memory MB] "
+                             "FILE.vbs [args]\n");
         return 1;
     }
     std::string file = argv[i++];
@@ -90,6 +104,7 @@ int RunScriptMain(int argc, char** argv, const ObjectFactory& factory) {
     {
         Engine engine(&host);
         engine.SetLocale(*locale);
+        engine.SetLimits(limits);
         state.engine = &engine;
         engine.AddNamedItem("WScript", MakeWScript(state));
         bool ok = engine.AddCode(ss.str(), file, 1);

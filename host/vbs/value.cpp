@@ -1,12 +1,14 @@
 // The Variant: construction, access and the language's conversions of one value.
 #include "vbs/value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "convert.h"
 #include "errors.h"
 #include "text/codepage.h"
+#include "vbs/held.h"
 #include "vbs/object.h"
 
 namespace vbs {
@@ -16,11 +18,21 @@ namespace vbs {
 struct StrBuf {
     std::u16string data;
     size_t charged = 0; // code units counted against Limits::maxAllocated
+    Held held;          // its whole footprint
 };
 
 namespace {
 const StrBuf& BufOf(const std::shared_ptr<void>& ref) {
     return *static_cast<const StrBuf*>(ref.get());
+}
+
+// What a buffer takes with room for capacity code units: the buffer, its block with the
+// shared count, and the text's own storage once it no longer fits inside the buffer.
+size_t Footprint(size_t capacity) {
+    const size_t kInside = 7; // short texts live in the buffer itself
+    size_t bytes = sizeof(StrBuf) + 32;
+    if (capacity > kInside) bytes += (capacity + 1) * sizeof(char16_t);
+    return bytes;
 }
 } // namespace
 
@@ -28,6 +40,7 @@ Value::Value(const char* s) : Value(std::string(s)) {}
 Value::Value(std::string s) : Value(text::Widen(s)) {}
 Value::Value(std::u16string s) : type_(Type::String), n_(s.size() * 2) {
     auto b = std::make_shared<StrBuf>();
+    b->held.Add(Footprint(s.capacity()));
     b->data = std::move(s);
     ref_ = std::move(b);
 }
@@ -137,9 +150,18 @@ Value Value::AppendText(std::u16string_view more) const {
     if (n_ % 2) return Bytes(bytes() + Value(std::u16string(more)).bytes());
     if (b->data.size() != n_ / 2 || more.data() == b->data.data()) {
         std::u16string s;
+        Held::Check(Footprint(n_ / 2 + more.size()));
         s.reserve(n_ / 2 + more.size());
         s.append(text()).append(more);
         return Value(std::move(s));
+    }
+    size_t need = b->data.size() + more.size();
+    if (need > b->data.capacity()) {
+        // Growing by doubling keeps building piece by piece linear; the room is counted (or
+        // refused) before it is taken.
+        size_t room = std::max(need, b->data.capacity() * 2);
+        b->held.Set(Footprint(room));
+        b->data.reserve(room);
     }
     b->data.append(more);
     Value v = *this;
@@ -223,14 +245,37 @@ void ReleaseLater(std::vector<Value>& items) {
     tlsPending = nullptr;
 }
 
+namespace {
+size_t ArrayFootprint(size_t capacity) {
+    return sizeof(Array) + 32 + capacity * sizeof(Value);
+}
+} // namespace
+
+Array::Array() : held_(ArrayFootprint(0)) {}
+
+Array::Array(const Array& o)
+    : fixed(o.fixed), locked(o.locked), held_(ArrayFootprint(o.items_.size())),
+      ubounds_(o.ubounds_), items_(o.items_) {}
+
+Array& Array::operator=(const Array& o) {
+    if (this == &o) return *this;
+    held_.Set(std::max(held_.bytes(), ArrayFootprint(o.items_.size())));
+    fixed = o.fixed;
+    locked = o.locked;
+    ubounds_ = o.ubounds_;
+    items_ = o.items_;
+    return *this;
+}
+
 Array::~Array() {
     ReleaseLater(items_);
 }
 
 Array::Array(std::vector<Value> items)
-    : ubounds_{int32_t(items.size()) - 1}, items_(std::move(items)) {}
+    : held_(ArrayFootprint(items.capacity())), ubounds_{int32_t(items.size()) - 1},
+      items_(std::move(items)) {}
 
-Array::Array(const std::vector<int32_t>& upperBounds) {
+Array::Array(const std::vector<int32_t>& upperBounds) : held_(ArrayFootprint(0)) {
     redim(upperBounds, false);
 }
 
@@ -253,6 +298,11 @@ void Array::redim(const std::vector<int32_t>& upperBounds, bool preserve) {
         if (total > (size_t(1) << 31)) throw ScriptError(kOutOfMemory);
     }
     if (upperBounds.empty()) total = 0;
+    // The room it will take is counted (or refused) first; growing one at a time (ReDim
+    // Preserve in a loop) doubles it, as a vector does.
+    size_t room = items_.capacity();
+    if (total > room) room = preserve ? std::max(total, 2 * items_.size()) : total;
+    held_.Set(ArrayFootprint(room));
     if (!preserve || ubounds_.empty()) {
         ubounds_ = upperBounds;
         items_.assign(total, Value());
@@ -261,6 +311,7 @@ void Array::redim(const std::vector<int32_t>& upperBounds, bool preserve) {
     // Only the last dimension changes: the flat layout keeps every element that survives
     // in place, so a resize of the vector is enough.
     ubounds_ = upperBounds;
+    items_.reserve(room);
     items_.resize(total);
 }
 

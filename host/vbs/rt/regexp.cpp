@@ -135,16 +135,21 @@ bool Regex::Search(std::u16string_view text, size_t start, WideMatch& m) const {
     return true;
 }
 
-std::vector<WideMatch> Regex::Execute(std::u16string_view text, bool global) const {
-    std::vector<WideMatch> all;
+void Regex::Execute(std::u16string_view text, bool global,
+                    const std::function<void(WideMatch&)>& found) const {
     size_t pos = 0;
     WideMatch m;
     while (Search(text, pos, m)) {
         // An empty match moves the next search on by one character.
         pos = m.firstIndex + (m.length ? m.length : 1);
-        all.push_back(std::move(m));
+        found(m);
         if (!global) break;
     }
+}
+
+std::vector<WideMatch> Regex::Execute(std::u16string_view text, bool global) const {
+    std::vector<WideMatch> all;
+    Execute(text, global, [&](WideMatch& m) { all.push_back(std::move(m)); });
     return all;
 }
 
@@ -197,13 +202,14 @@ void expand(std::u16string& out, std::u16string_view repl, std::u16string_view t
 } // namespace
 
 std::u16string Regex::Replace(std::u16string_view text, std::u16string_view replacement,
-                              bool global) const {
+                              bool global, const std::function<void(size_t)>& grew) const {
     std::u16string out;
     size_t copied = 0, pos = 0;
     WideMatch m;
     while (Search(text, pos, m)) {
         out.append(text.substr(copied, m.firstIndex - copied));
         expand(out, replacement, text, m, groups_);
+        if (grew) grew(out.size());
         copied = m.firstIndex + m.length;
         pos = m.firstIndex + (m.length ? m.length : 1);
         if (!global) break;

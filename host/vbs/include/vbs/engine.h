@@ -70,8 +70,13 @@ struct Limits {
     int maxDepth = 2000;   // nested procedure calls: error 28 "Out of stack space"
     size_t maxMemory = 0;  // bytes of one string or array: error 7 "Out of memory"
     // Bytes of strings and arrays stored per call into the engine (counted as they are
-    // assigned, never given back): error 7. Bounds what a runaway script can hold at once.
+    // assigned, never given back), and of what compiling code text keeps: error 7. Bounds
+    // what one call of a runaway script can make.
     size_t maxAllocated = 0;
+    // Bytes that the scripts of the process hold at once (vbs::Held: counted as they are kept,
+    // given back as they are freed): error 7 before a value, array, object or compiled code
+    // that would pass it is made. Bounds what a long-running script keeps.
+    size_t maxHeld = 0;
     // A moment past which no statement runs (error 28, as for maxSteps); the host may move it
     // between calls, so that a budget of time spans every call that one of its tasks leads to.
     const std::chrono::steady_clock::time_point* deadline = nullptr;

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "vbs/held.h"
+
 namespace vbs {
 
 class Object;
@@ -137,9 +139,9 @@ class Value {
 // An array of Variants with one or more dimensions, each from 0 to its upper bound.
 class Array {
   public:
-    Array() = default;
-    Array(const Array&) = default;
-    Array& operator=(const Array&) = default;
+    Array();
+    Array(const Array& other);
+    Array& operator=(const Array& other);
     ~Array();
     explicit Array(std::vector<Value> items); // one dimension
     explicit Array(const std::vector<int32_t>& upperBounds);
@@ -161,6 +163,7 @@ class Array {
     int locked = 0;     // held by For Each: ReDim and Erase give error 10
 
   private:
+    Held held_; // its footprint (vbs::Held), counted before it grows
     std::vector<int32_t> ubounds_;
     std::vector<Value> items_;
 };

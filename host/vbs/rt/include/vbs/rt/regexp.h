@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,9 +53,13 @@ class Regex {
     // All matches when global, else at most one; an empty match moves the next search on by one.
     std::vector<WideMatch> Execute(std::u16string_view text, bool global) const;
     std::vector<Match> Execute(std::string_view text, bool global) const;
-    // $1-$9 (and $01-$99 where that many groups exist), $&, $`, $', $$.
-    std::u16string Replace(std::u16string_view text, std::u16string_view replacement,
-                           bool global) const;
+    // The same, each match given to found as soon as it is found (found may throw to stop).
+    void Execute(std::u16string_view text, bool global,
+                 const std::function<void(WideMatch&)>& found) const;
+    // $1-$9 (and $01-$99 where that many groups exist), $&, $`, $', $$. With grew, the length
+    // of the text made so far is told after each match (grew may throw to stop).
+    std::u16string Replace(std::u16string_view text, std::u16string_view replacement, bool global,
+                           const std::function<void(size_t)>& grew = nullptr) const;
     std::string Replace(std::string_view text, std::string_view replacement, bool global) const;
 
     // A match that exceeded the backtracking budget stops the call as if nothing more matched;
