@@ -234,22 +234,32 @@ Value SplitF(Interp& in, Args a) {
     Units hold;
     UnitView s = TextOf(e, hold);
     std::vector<Value> parts;
+    Held room; // the list's room, counted before it grows
+    auto add = [&](UnitView part) {
+        if (parts.size() == parts.capacity()) {
+            size_t n = std::max<size_t>(16, 2 * parts.capacity());
+            room.Set(n * sizeof(Value));
+            parts.reserve(n);
+        }
+        parts.emplace_back(Units(part));
+    };
     if (!s.empty() && count != 0) {
         if (delim.empty()) {
-            parts.emplace_back(Units(s));
+            add(s);
         } else {
             size_t pos = 0;
             while (true) {
                 if (count > 0 && int32_t(parts.size()) == count - 1) break;
                 size_t p = FindIn(s, delim, pos, mode);
                 if (p == npos) break;
-                parts.emplace_back(Units(s.substr(pos, p - pos)));
+                add(s.substr(pos, p - pos));
                 pos = p + delim.size();
             }
-            parts.emplace_back(Units(s.substr(pos)));
+            add(s.substr(pos));
         }
     }
     in.CheckSize(parts.size() * sizeof(Value));
+    room.Clear(); // the array counts it from here on
     return Value::FromArray(std::make_shared<Array>(std::move(parts)));
 }
 

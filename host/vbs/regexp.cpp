@@ -93,8 +93,8 @@ class RegExpObj : public Object {
                 for (auto& sm : m.subMatches) kept += sizeof(sm) + sm.capacity() * sizeof(char16_t);
                 in_.Charge(kept);
                 in_.CheckSize(items.size() * sizeof(Value));
-                items.push_back(Value(
-                    std::shared_ptr<Object>(std::make_shared<MatchObj>(std::move(m), kept))));
+                items.push_back(
+                    Value(std::shared_ptr<Object>(std::make_shared<MatchObj>(std::move(m), kept))));
             });
             CheckRun();
             return Value(std::shared_ptr<Object>(

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "vbs/engine.h"
+#include "vbs/held.h"
 #include "vbs/rt/locale.h"
 
 namespace {
@@ -248,6 +249,65 @@ TEST_F(EngineTest, BudgetsEndRunawayScripts) {
     EXPECT_EQ(host.errors.back().number, 7);
     EXPECT_FALSE(engine.Execute("ReDim a(100000000)"));
     EXPECT_EQ(host.errors.back().number, 7);
+}
+
+TEST_F(EngineTest, TheHeldBudgetCountsWhatIsKeptAtOnce) {
+    engine.Execute("x = vbCrLf"); // the named constants stay for good once made
+    size_t base = vbs::Held::Total();
+    // A fresh engine with 8 MB to hold runs the code; what it counted is given back after.
+    auto run = [&](const char* code) {
+        host.errors.clear();
+        bool ok;
+        {
+            vbs::Engine e(&host);
+            vbs::Limits limits;
+            limits.maxHeld = base + (8 << 20);
+            e.SetLimits(limits);
+            ok = e.Execute(code);
+        }
+        EXPECT_EQ(vbs::Held::Total(), base) << code;
+        return ok;
+    };
+    // Each makes far more than the budget, but drops it as it goes.
+    const char* drops[] = {
+        "For i = 1 To 100 : s = Space(500000) & i : t = s & s : Next",
+        "For i = 1 To 100 : ReDim a(100000) : a(i) = i : Next",
+        "For i = 1 To 100 : a = Split(Space(20000)) : Next",
+        "For i = 1 To 5000 : Execute \"k = k + \" & i : Next",
+        "Set r = New RegExp : r.Global = True : r.Pattern = \".\"\n"
+        "For i = 1 To 100 : Set m = r.Execute(Space(5000)) : Next",
+        "Class C : Public x : End Class\nFor i = 1 To 100000 : Set o = New C : o.x = i : Next",
+        "On Error Resume Next : For i = 1 To 100 : t = Space(5000000) : Next : t = Err.Number",
+    };
+    for (const char* code : drops) EXPECT_TRUE(run(code)) << code;
+    // Each keeps more than the budget: error 7 before the host holds it.
+    const char* keeps[] = {
+        "s = Space(5000000)",
+        "Do : s = s & Space(100000) : Loop",
+        "Do : n = n + 1 : ReDim Preserve a(n * 1000) : Loop",
+        "a = Split(String(1000000, \",\"), \",\")",
+        "ExecuteGlobal Replace(Space(200000), \" \", \"x=1:\")",
+        "Set r = New RegExp : r.Global = True : r.Pattern = \".\"\n"
+        "Set m = r.Execute(Space(1000000))",
+        "Class D : Public nx : End Class\n"
+        "Set p = Nothing : Do : Set o = New D : Set o.nx = p : Set p = o : Loop",
+    };
+    for (const char* code : keeps) {
+        EXPECT_FALSE(run(code)) << code;
+        ASSERT_EQ(host.errors.size(), 1u) << code;
+        EXPECT_EQ(host.errors[0].number, 7) << code;
+    }
+}
+
+TEST_F(EngineTest, CodeTextCountsAgainstTheCallAsWhatItCompilesInto) {
+    vbs::Limits limits;
+    limits.maxAllocated = 4 << 20;
+    engine.SetLimits(limits);
+    // 400,000 characters of code fit the budget as text, not compiled.
+    EXPECT_FALSE(engine.Execute("ExecuteGlobal Replace(Space(100000), \" \", \"x=1:\")"));
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_EQ(host.errors[0].number, 7);
+    EXPECT_TRUE(engine.Execute("ExecuteGlobal Replace(Space(1000), \" \", \"x=1:\")"));
 }
 
 TEST_F(EngineTest, RegionalSettingsFollowTheEngine) {
