@@ -374,7 +374,8 @@ void Interp::Assign(Frame& f, const Expr* t, const Value& in, bool isSet) {
         v = in.isObject() ? Deref(in) : in;
     }
     if (v.isString()) {
-        CheckSize(v.byteLength());
+        // Made already, and counted as held then: only its length and the call's budget.
+        if (limits.maxMemory && v.byteLength() > limits.maxMemory) Fail(kOutOfMemory);
         Charge(v.TakeUncharged());
     }
     ArgPack pk;

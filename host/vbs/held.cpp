@@ -1,4 +1,5 @@
-// The count of what scripts hold at once and the budget of the call under way on each thread.
+// The shared count of what scripts hold at once, and the budget of the call under way on each
+// thread.
 #include "vbs/held.h"
 
 #include <atomic>
@@ -9,34 +10,50 @@
 namespace vbs {
 
 namespace {
-std::atomic<size_t> total{0};
-thread_local size_t ceiling = 0; // 0: no budget
+
+std::atomic<long long> shared{0}; // a thread's part may be below zero: it frees what others made
+
+struct Ender {
+    bool used = false;
+    ~Ender() {
+        shared.fetch_add(held::local.pending, std::memory_order_relaxed);
+        held::local.pending = 0;
+    }
+};
+thread_local Ender ender;
+
+size_t Now() {
+    long long n = shared.load(std::memory_order_relaxed) + held::local.pending;
+    return n > 0 ? size_t(n) : 0;
+}
+
 } // namespace
 
-void Held::Take(size_t bytes) {
-    size_t now = total.fetch_add(bytes, std::memory_order_relaxed) + bytes;
-    if (ceiling && now > ceiling) {
-        total.fetch_sub(bytes, std::memory_order_relaxed);
-        throw ScriptError(kOutOfMemory);
+namespace held {
+
+void PassOn() {
+    if (!local.armed) {
+        local.armed = true;
+        ender.used = true; // made on first use: its end passes on what is pending then
+    }
+    if (local.pending > kBatch || local.pending < -kBatch) {
+        shared.fetch_add(local.pending, std::memory_order_relaxed);
+        local.pending = 0;
     }
 }
 
-void Held::Give(size_t bytes) {
-    total.fetch_sub(bytes, std::memory_order_relaxed);
+void Refuse() {
+    throw ScriptError(kOutOfMemory);
 }
 
-void Held::Check(size_t bytes) {
-    if (ceiling && total.load(std::memory_order_relaxed) + bytes > ceiling)
-        throw ScriptError(kOutOfMemory);
+bool Passes(size_t bytes) {
+    return Now() + bytes > local.ceiling;
 }
+
+} // namespace held
 
 size_t Held::Total() {
-    return total.load(std::memory_order_relaxed);
-}
-
-void Held::Add(size_t bytes) {
-    Take(bytes);
-    bytes_ += bytes;
+    return Now();
 }
 
 void Held::Set(size_t bytes) {
@@ -48,17 +65,13 @@ void Held::Set(size_t bytes) {
     }
 }
 
-void Held::Clear() {
-    Give(bytes_);
-    bytes_ = 0;
-}
-
-Held::Ceiling::Ceiling(size_t c) : saved_(ceiling) {
-    if (c && (!ceiling || c < ceiling)) ceiling = c;
+Held::Ceiling::Ceiling(size_t c) : saved_(held::local.ceiling) {
+    size_t& now = held::local.ceiling;
+    if (c && (!now || c < now)) now = c;
 }
 
 Held::Ceiling::~Ceiling() {
-    ceiling = saved_;
+    held::local.ceiling = saved_;
 }
 
 } // namespace vbs

@@ -202,6 +202,8 @@ class Interp {
         return limits.deadline && std::chrono::steady_clock::now() > *limits.deadline;
     }
     void CheckStack();
+    // Before a value of bytes is made: error 7 when one that big passes Limits::maxMemory or
+    // would take the held count past Limits::maxHeld.
     void CheckSize(size_t bytes) const;
     // Counts bytes being stored against Limits::maxAllocated.
     void Charge(size_t bytes);
