@@ -127,10 +127,10 @@ std::shared_ptr<Node> MakeText(std::string_view text) {
 }
 
 bool IsVoidTag(std::string_view t) {
-    static const char* const kVoid[] = {"AREA",  "BASE",  "BASEFONT", "BR",  "COL",
-                                        "EMBED", "FRAME", "HR",       "IMG", "INPUT",
-                                        "LINK",  "META",  "PARAM",    "WBR", "ISINDEX"};
-    for (auto* v : kVoid)
+    static const std::string_view kVoid[] = {"AREA",  "BASE",  "BASEFONT", "BR",  "COL",
+                                             "EMBED", "FRAME", "HR",       "IMG", "INPUT",
+                                             "LINK",  "META",  "PARAM",    "WBR", "ISINDEX"};
+    for (auto v : kVoid)
         if (t == v) return true;
     return false;
 }

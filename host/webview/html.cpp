@@ -19,8 +19,8 @@ std::string TagName(const GumboElement& e) {
     return UpperAscii(std::string_view(p.data, p.length));
 }
 
-// Deeper markup is flattened onto the deepest allowed element, so that no walk of the tree
-// can run out of stack.
+// Deeper markup is flattened onto the deepest allowed element: a bound on the depth of the
+// tree, whose style lookups go through each element's ancestors.
 const int kMaxDepth = 512;
 
 int DepthOf(const Node* n) {
@@ -309,11 +309,11 @@ void WriteChildren(const Node& n, std::string& out) {
 }
 
 bool IsBlockTag(std::string_view t) {
-    static const char* const kBlock[] = {"DIV", "P",   "H1",   "H2",      "H3",         "H4",
-                                         "H5",  "H6",  "UL",   "OL",      "LI",         "TABLE",
-                                         "TR",  "PRE", "FORM", "HR",      "BLOCKQUOTE", "CENTER",
-                                         "DL",  "DT",  "DD",   "ADDRESS", "BODY"};
-    for (auto* b : kBlock)
+    static const std::string_view kBlock[] = {
+        "DIV",        "P",      "H1", "H2",    "H3", "H4",      "H5",   "H6",
+        "UL",         "OL",     "LI", "TABLE", "TR", "PRE",     "FORM", "HR",
+        "BLOCKQUOTE", "CENTER", "DL", "DT",    "DD", "ADDRESS", "BODY"};
+    for (auto b : kBlock)
         if (t == b) return true;
     return false;
 }

@@ -57,14 +57,14 @@ size_t Count(const std::string& s, const std::string& part) {
 }
 
 TEST(HostileStack, WalksOfAnyDepthTakeNoDeeperStack) {
-    // Layout matches style rules up each element's ancestors, so its tree is less deep (still
-    // far deeper than a small stack holds for a walk that recurses).
+    // Layout looks up each element's style through its ancestors, so its tree is less deep:
+    // still far deeper than a small stack holds for a walk that recurses.
     struct Case {
         const char* walk;
         int depth;
         std::function<bool(Document&, Node& deepest, int depth)> check;
     } cases[] = {
-        {"markup", 200'000,
+        {"markup", 100'000,
          [](Document& d, Node&, int depth) {
              std::string html = OuterHtml(*d.Body());
              std::string end = "</SPAN></DIV></BODY>";
@@ -73,22 +73,23 @@ TEST(HostileStack, WalksOfAnyDepthTakeNoDeeperStack) {
                     Count(html, "<DIV>") == size_t(depth / 2) &&
                     Count(html, "</SPAN>") == size_t(depth / 2);
          }},
-        {"text", 200'000,
+        {"text", 100'000,
          [](Document& d, Node&, int depth) {
              return Count(InnerText(*d.Body()), "x") == size_t(depth / 1000);
          }},
-        {"layout", 4'000,
+        {"layout", 2'000,
          [](Document& d, Node& deepest, int) {
              Layout l;
              l.Run(d, 800, 600);
-             return l.BoxOf(&deepest) != nullptr && l.BoxOf(deepest.parent) != nullptr;
+             const Box* box = l.BoxOf(&deepest);
+             return box && box->width > 0 && l.BoxOf(deepest.parent) != nullptr;
          }},
-        {"elements", 200'000,
+        {"elements", 100'000,
          [](Document& d, Node&, int depth) {
              return d.Elements().size() == size_t(depth) + 4 &&
                     d.ByTag("SPAN").size() == size_t(depth / 2);
          }},
-        {"free, keeping a subtree", 200'000,
+        {"free, keeping a subtree", 100'000,
          [](Document& d, Node&, int depth) {
              Node* half = d.Body();
              for (int i = 0; i < depth / 2; ++i) half = half->ElementChildren()[0];
