@@ -139,6 +139,7 @@ Document::Document() : root_(std::make_shared<Node>(Node::Kind::Document)) {}
 
 namespace {
 
+// f for each element below n, in document order.
 template <class F> void Walk(Node& n, F&& f) {
     WalkTree(n, [&](Node& c) {
         if (!c.IsElement()) return false;
