@@ -1,6 +1,6 @@
-// Loading a 75 KB page, and one selection change in folders of 100, 1,000 and 10,000 items
-// (the handler walks the whole folder, as the template's totals do): the growth must stay
-// linear in the number of items.
+// Loading a 75 KB page, laying it out and writing it back as markup and text, and one
+// selection change in folders of 100, 1,000 and 10,000 items (the handler walks the whole
+// folder, as the template's totals do): the growth must stay linear in the number of items.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -81,6 +81,17 @@ void LayoutPage(benchmark::State& state) {
     }
 }
 BENCHMARK(LayoutPage)->Unit(benchmark::kMillisecond);
+
+// The loaded 75 KB page written back as markup (outerHTML) and as text (innerText).
+void SerialisePage(benchmark::State& state) {
+    auto doc = ParseDocument(BigPage());
+    Node* html = doc->Html();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(OuterHtml(*html));
+        benchmark::DoNotOptimize(InnerText(*doc->Body()));
+    }
+}
+BENCHMARK(SerialisePage)->Unit(benchmark::kMillisecond);
 
 // One DOM change (a span's text, as the details panel writes it, from a click's handler) and
 // one measure of a pane,

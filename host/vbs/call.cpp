@@ -99,7 +99,9 @@ thread_local char* StackMark::base_ = nullptr;
 thread_local int StackMark::depth_ = 0;
 thread_local Interp* StackMark::active_ = nullptr;
 
-StackMark::StackMark(char* here, Interp* in) : previous_(active_), ceiling_(in->limits.maxHeld) {
+// Without an engine (the host's own work while a call is under way) no budget applies.
+StackMark::StackMark(char* here, Interp* in)
+    : previous_(active_), ceiling_(in ? in->limits.maxHeld : 0, !in) {
     if (depth_++ == 0) base_ = here;
     active_ = in;
 }

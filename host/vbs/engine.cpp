@@ -47,6 +47,14 @@ struct Engine::Impl {
         return p->lines[size_t(line) - 1];
     }
 
+    // The report is the host's own work: what it keeps of it is not charged to the call that
+    // failed, which may be past its budget already.
+    void Tell() {
+        char here;
+        StackMark quiet(&here, nullptr);
+        host().OnScriptError(last);
+    }
+
     bool Report(const Raised& r) {
         last = ErrorInfo();
         last.number = r.number;
@@ -68,7 +76,7 @@ struct Engine::Impl {
         last.column = r.col;
         last.compile = r.compile;
         if (last.sourceName.empty()) last.sourceName = pendingName;
-        host().OnScriptError(last);
+        Tell();
         return false;
     }
 
@@ -82,7 +90,7 @@ struct Engine::Impl {
         last.column = e.col;
         last.lineText = LineText(&p, e.line);
         last.compile = true;
-        host().OnScriptError(last);
+        Tell();
         return false;
     }
 

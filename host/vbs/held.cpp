@@ -65,9 +65,9 @@ void Held::Set(size_t bytes) {
     }
 }
 
-Held::Ceiling::Ceiling(size_t c) : saved_(held::local.ceiling) {
+Held::Ceiling::Ceiling(size_t c, bool replace) : saved_(held::local.ceiling) {
     size_t& now = held::local.ceiling;
-    if (c && (!now || c < now)) now = c;
+    if (replace || (c && (!now || c < now))) now = c;
 }
 
 Held::Ceiling::~Ceiling() {

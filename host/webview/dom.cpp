@@ -7,8 +7,23 @@
 
 namespace webview {
 
+// Children that nothing else holds are freed here one after another, each with its
+// children taken away first, so that freeing a deep tree takes no deeper stack.
 Node::~Node() {
-    for (auto& c : children) c->parent = nullptr;
+    std::vector<std::shared_ptr<Node>> orphans;
+    auto release = [&](Node& n) {
+        for (auto& c : n.children) {
+            c->parent = nullptr;
+            if (c.use_count() == 1) orphans.push_back(std::move(c));
+        }
+        n.children.clear();
+    };
+    release(*this);
+    while (!orphans.empty()) {
+        std::shared_ptr<Node> n = std::move(orphans.back());
+        orphans.pop_back();
+        release(*n);
+    }
 }
 
 bool Node::HasAttr(std::string_view name) const {
@@ -112,10 +127,10 @@ std::shared_ptr<Node> MakeText(std::string_view text) {
 }
 
 bool IsVoidTag(std::string_view t) {
-    static const char* const kVoid[] = {"AREA",  "BASE",  "BASEFONT", "BR",  "COL",
-                                        "EMBED", "FRAME", "HR",       "IMG", "INPUT",
-                                        "LINK",  "META",  "PARAM",    "WBR", "ISINDEX"};
-    for (auto* v : kVoid)
+    static const std::string_view kVoid[] = {"AREA",  "BASE",  "BASEFONT", "BR",  "COL",
+                                             "EMBED", "FRAME", "HR",       "IMG", "INPUT",
+                                             "LINK",  "META",  "PARAM",    "WBR", "ISINDEX"};
+    for (auto v : kVoid)
         if (t == v) return true;
     return false;
 }
@@ -124,20 +139,13 @@ Document::Document() : root_(std::make_shared<Node>(Node::Kind::Document)) {}
 
 namespace {
 
-// The elements below n in document order, with a stack of its own.
+// f for each element below n, in document order.
 template <class F> void Walk(Node& n, F&& f) {
-    std::vector<std::pair<Node*, size_t>> stack{{&n, 0}};
-    while (!stack.empty()) {
-        auto& [at, next] = stack.back();
-        if (next >= at->children.size()) {
-            stack.pop_back();
-            continue;
-        }
-        Node* c = at->children[next++].get();
-        if (!c->IsElement()) continue;
-        f(*c);
-        stack.emplace_back(c, 0);
-    }
+    WalkTree(n, [&](Node& c) {
+        if (!c.IsElement()) return false;
+        f(c);
+        return true;
+    });
 }
 
 Node* ChildByTag(const Node* n, std::string_view tag) {
@@ -209,8 +217,12 @@ std::vector<Node*> Document::ByTag(std::string_view tag) const {
 }
 
 std::vector<Node*> Document::Elements() const {
+    return ElementsBelow(*root_);
+}
+
+std::vector<Node*> ElementsBelow(Node& n) {
     std::vector<Node*> r;
-    Walk(*root_, [&](Node& n) { r.push_back(&n); });
+    Walk(n, [&](Node& e) { r.push_back(&e); });
     return r;
 }
 

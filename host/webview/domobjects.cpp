@@ -78,10 +78,7 @@ class CollectionObject : public vbs::Object {
         : p_(p), root_(std::move(root)), childrenOnly_(childrenOnly) {}
     std::string TypeName() const override { return "DispHTMLElementCollection"; }
     std::vector<Node*> Items() const {
-        if (childrenOnly_) return root_->ElementChildren();
-        std::vector<Node*> out;
-        Walk(*root_, out);
-        return out;
+        return childrenOnly_ ? root_->ElementChildren() : ElementsBelow(*root_);
     }
     Value Get(std::string_view name, Args args) override {
         if (SameName(name, "length")) return Int(long(Items().size()));
@@ -106,13 +103,6 @@ class CollectionObject : public vbs::Object {
     }
 
   private:
-    static void Walk(Node& n, std::vector<Node*>& out) {
-        for (auto& c : n.children)
-            if (c->IsElement()) {
-                out.push_back(c.get());
-                Walk(*c, out);
-            }
-    }
     Value List(const std::vector<Node*>& items);
     Value Lookup(const Value& key) {
         std::vector<Node*> items = Items();
@@ -295,7 +285,7 @@ class ElementObj : public vbs::Object {
         }
         if (n.tag == "FORM" || n.tag == "SELECT") {
             std::vector<Node*> hits;
-            for (Node* e : Descendants())
+            for (Node* e : ElementsBelow(n))
                 if (EqualNoCase(e->Attr("name"), Utf8FromAnsi(name)) ||
                     EqualNoCase(e->Attr("id"), Utf8FromAnsi(name)))
                     hits.push_back(e);
@@ -388,20 +378,6 @@ class ElementObj : public vbs::Object {
         if (m == std::string_view("offsetHeight")) return b->height;
         if (m == std::string_view("offsetTop")) return b->y;
         return b->x;
-    }
-    std::vector<Node*> Descendants() {
-        std::vector<Node*> out;
-        std::vector<Node*> stack{n_.get()};
-        while (!stack.empty()) {
-            Node* cur = stack.back();
-            stack.pop_back();
-            for (auto it = cur->children.rbegin(); it != cur->children.rend(); ++it)
-                if ((*it)->IsElement()) {
-                    out.push_back(it->get());
-                    stack.push_back(it->get());
-                }
-        }
-        return out;
     }
     void ReplaceOuter(const std::string& html) {
         Node* parent = n_->parent;

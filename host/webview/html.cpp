@@ -19,8 +19,8 @@ std::string TagName(const GumboElement& e) {
     return UpperAscii(std::string_view(p.data, p.length));
 }
 
-// Deeper markup is flattened onto the deepest allowed element, so that no walk of the tree
-// can run out of stack.
+// Deeper markup is flattened onto the deepest allowed element: a bound on the depth of the
+// tree, whose style lookups go through each element's ancestors.
 const int kMaxDepth = 512;
 
 int DepthOf(const Node* n) {
@@ -142,47 +142,64 @@ std::string CapNesting(std::string_view html, int limit) {
     return out;
 }
 
-void Convert(const GumboNode* g, Node& into, int depth) {
-    const GumboVector* kids = nullptr;
+const GumboVector* ChildrenOf(const GumboNode* g) {
     if (g->type == GUMBO_NODE_ELEMENT || g->type == GUMBO_NODE_TEMPLATE)
-        kids = &g->v.element.children;
-    else if (g->type == GUMBO_NODE_DOCUMENT)
-        kids = &g->v.document.children;
-    if (!kids) return;
-    for (unsigned i = 0; i < kids->length; ++i) {
-        auto* c = static_cast<const GumboNode*>(kids->data[i]);
+        return &g->v.element.children;
+    if (g->type == GUMBO_NODE_DOCUMENT) return &g->v.document.children;
+    return nullptr;
+}
+
+// The parsed nodes below g into the tree below `into`, which stands at `depth`.
+void Convert(const GumboNode* g, Node& into, int depth) {
+    struct Open {
+        const GumboVector* kids;
+        unsigned next;
+        Node* into;
+        int depth;
+    };
+    std::vector<Open> stack;
+    if (auto* kids = ChildrenOf(g)) stack.push_back({kids, 0, &into, depth});
+    while (!stack.empty()) {
+        Open& o = stack.back();
+        if (o.next == o.kids->length) {
+            stack.pop_back();
+            continue;
+        }
+        auto* c = static_cast<const GumboNode*>(o.kids->data[o.next++]);
+        Node& to = *o.into;
+        int at = o.depth;
         switch (c->type) {
         case GUMBO_NODE_ELEMENT:
         case GUMBO_NODE_TEMPLATE: {
             auto el = MakeElement(TagName(c->v.element));
-            const GumboVector& at = c->v.element.attributes;
-            for (unsigned k = 0; k < at.length; ++k) {
-                auto* a = static_cast<const GumboAttribute*>(at.data[k]);
+            const GumboVector& attrs = c->v.element.attributes;
+            for (unsigned k = 0; k < attrs.length; ++k) {
+                auto* a = static_cast<const GumboAttribute*>(attrs.data[k]);
                 el->SetAttr(LowerAscii(a->name), a->value);
             }
             if (el->tag == "INPUT") el->checked = el->HasAttr("checked");
             el->line = int(c->v.element.start_pos.line);
-            if (depth >= kMaxDepth) {
-                FlattenText(c, into);
+            if (at >= kMaxDepth) {
+                FlattenText(c, to);
                 break;
             }
-            Convert(c, *into.Append(std::move(el)), depth + 1);
+            stack.push_back({ChildrenOf(c), 0, to.Append(std::move(el)), at + 1});
             break;
         }
         case GUMBO_NODE_TEXT:
         case GUMBO_NODE_WHITESPACE:
         case GUMBO_NODE_CDATA: {
             std::string t = c->v.text.text;
-            if (!into.children.empty() && into.children.back()->kind == Node::Kind::Text)
-                into.children.back()->text += t;
+            if (!to.children.empty() && to.children.back()->kind == Node::Kind::Text)
+                to.children.back()->text += t;
             else
-                into.Append(MakeText(t));
+                to.Append(MakeText(t));
             break;
         }
         case GUMBO_NODE_COMMENT: {
             auto n = std::make_shared<Node>(Node::Kind::Comment);
             n->text = c->v.text.text;
-            into.Append(std::move(n));
+            to.Append(std::move(n));
             break;
         }
         case GUMBO_NODE_DOCUMENT:
@@ -233,27 +250,18 @@ void WriteAttr(std::string& out, std::string_view name, std::string_view value) 
     }
 }
 
-void WriteNode(const Node& n, std::string& out);
-
-void WriteChildren(const Node& n, std::string& out) {
-    if (RawTag(n.tag)) {
-        out += RawText(n);
-        return;
-    }
-    for (auto& c : n.children) WriteNode(*c, out);
-}
-
-void WriteNode(const Node& n, std::string& out) {
+// A node's markup up to its content; all of it for a node whose content is not its children.
+// True when the children follow, and then WriteEnd.
+bool WriteStart(const Node& n, std::string& out) {
     switch (n.kind) {
     case Node::Kind::Text:
         out += EscapeHtml(n.text);
-        return;
+        return false;
     case Node::Kind::Comment:
         out += "<!--" + n.text + "-->";
-        return;
+        return false;
     case Node::Kind::Document:
-        WriteChildren(n, out);
-        return;
+        return true;
     case Node::Kind::Element:
         break;
     }
@@ -279,20 +287,33 @@ void WriteNode(const Node& n, std::string& out) {
     if (!wroteStyle && !n.style.Empty()) WriteAttr(out, "style", n.style.CssText());
     if (checkable && n.checked) WriteAttr(out, "checked", "");
     out += '>';
-    if (IsVoidTag(n.tag)) return;
+    if (IsVoidTag(n.tag)) return false;
     if (n.tag == "TEXTAREA")
         out += EscapeHtml(n.Value());
+    else if (RawTag(n.tag))
+        out += RawText(n);
     else
-        WriteChildren(n, out);
+        return true;
     out += "</" + n.tag + ">";
+    return false;
+}
+
+void WriteEnd(const Node& n, std::string& out) {
+    if (n.IsElement()) out += "</" + n.tag + ">";
+}
+
+void WriteChildren(const Node& n, std::string& out) {
+    WalkTree(
+        n, [&](const Node& c) { return WriteStart(c, out); },
+        [&](const Node& c) { WriteEnd(c, out); });
 }
 
 bool IsBlockTag(std::string_view t) {
-    static const char* const kBlock[] = {"DIV", "P",   "H1",   "H2",      "H3",         "H4",
-                                         "H5",  "H6",  "UL",   "OL",      "LI",         "TABLE",
-                                         "TR",  "PRE", "FORM", "HR",      "BLOCKQUOTE", "CENTER",
-                                         "DL",  "DT",  "DD",   "ADDRESS", "BODY"};
-    for (auto* b : kBlock)
+    static const std::string_view kBlock[] = {
+        "DIV",        "P",      "H1", "H2",    "H3", "H4",      "H5",   "H6",
+        "UL",         "OL",     "LI", "TABLE", "TR", "PRE",     "FORM", "HR",
+        "BLOCKQUOTE", "CENTER", "DL", "DT",    "DD", "ADDRESS", "BODY"};
+    for (auto b : kBlock)
         if (t == b) return true;
     return false;
 }
@@ -327,27 +348,29 @@ struct TextWriter {
         }
     }
     void Walk(const Node& n, bool pre) {
-        for (auto& c : n.children) {
-            if (c->kind == Node::Kind::Text) {
-                Text(c->text, pre);
-            } else if (c->IsElement()) {
-                if (RawTag(c->tag)) continue;
-                if (c->tag == "BR") {
-                    space = false;
-                    out += "\r\n";
-                    continue;
-                }
-                if (c->tag == "TEXTAREA") {
-                    Text(c->Value(), true);
-                    continue;
-                }
-                bool block = IsBlockTag(c->tag);
-                if (block) Break();
-                Walk(*c, pre || c->tag == "PRE");
-                if (block) Break();
-                if (c->tag == "TD" || c->tag == "TH") space = true;
+        int preDepth = pre; // PRE elements open around the text
+        auto enter = [&](const Node& c) {
+            if (c.kind == Node::Kind::Text) Text(c.text, preDepth > 0);
+            if (!c.IsElement() || RawTag(c.tag)) return false;
+            if (c.tag == "BR") {
+                space = false;
+                out += "\r\n";
+                return false;
             }
-        }
+            if (c.tag == "TEXTAREA") {
+                Text(c.Value(), true);
+                return false;
+            }
+            if (IsBlockTag(c.tag)) Break();
+            preDepth += c.tag == "PRE";
+            return true;
+        };
+        auto leave = [&](const Node& c) {
+            preDepth -= c.tag == "PRE";
+            if (IsBlockTag(c.tag)) Break();
+            if (c.tag == "TD" || c.tag == "TH") space = true;
+        };
+        WalkTree(n, enter, leave);
     }
 };
 
@@ -431,15 +454,19 @@ void SetInnerHtml(Node& parent, std::string_view html, const Node* place) {
 }
 
 std::string InnerHtml(const Node& n) {
-    std::string out;
     if (n.tag == "TEXTAREA") return EscapeHtml(n.Value());
+    if (RawTag(n.tag)) return RawText(n);
+    std::string out;
     WriteChildren(n, out);
     return out;
 }
 
 std::string OuterHtml(const Node& n) {
     std::string out;
-    WriteNode(n, out);
+    if (WriteStart(n, out)) {
+        WriteChildren(n, out);
+        WriteEnd(n, out);
+    }
     return out;
 }
 

@@ -171,9 +171,6 @@ struct Lines {
     }
 };
 
-double BlockLayout(const Node& n, Ctx& c, double x, double y, double avail, double font,
-                   double containerH);
-
 // The characters of a UTF-8 text (its bytes that begin one).
 size_t Characters(std::string_view utf8) {
     size_t n = 0;
@@ -181,183 +178,297 @@ size_t Characters(std::string_view utf8) {
     return n;
 }
 
-// containerH: the height that percentages of the content resolve against (0: none given).
-void InlineContent(const Node& n, Ctx& c, Lines& lines, double font, double x, double y,
-                   double avail, double containerH, bool pre) {
-    int bold = -1; // the element's weight, looked up at its first text
-    for (auto& child : n.children) {
-        if (child->kind == Node::Kind::Text) {
-            if (bold < 0) bold = Bold(n, c);
-            double cw = font * (bold ? 0.6 : 0.55);
-            double lh = std::ceil(font * 1.2);
-            const std::string& t = child->text;
-            std::string word;
-            auto flush = [&](bool space) {
-                if (!word.empty()) lines.Place(Characters(word) * cw, lh);
-                if (space && lines.used > 0) lines.used += cw * 0.5;
-                word.clear();
-            };
-            for (char ch : t) {
-                if (ch == '\n' && pre) {
-                    flush(false);
-                    lines.Break(lh);
-                } else if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r') {
-                    flush(true);
-                } else {
-                    word += ch;
-                }
+// A block being laid out: its measures, and how far its content has got. The content is
+// inline content on lines, or for a table row its cells side by side.
+struct Block {
+    const Node* n = nullptr; // none for the content the pass was started with
+    double font = 0, mt = 0, mb = 0, pl = 0, pr = 0, pt = 0, pb = 0;
+    double bl = 0, br = 0, bt = 0, bb = 0, left = 0, top = 0, w = 0, hv = 0;
+    bool absolute = false, fixedH = false, overflowAuto = false, bar = false;
+    // Where the content goes: x and y of its first line, its width, and the height that
+    // percentages of it resolve against (0: none given).
+    double x = 0, y = 0, avail = 0, containerH = 0;
+    Lines lines{0};
+    size_t base = 0; // the place of the block's own element among the open ones
+    std::vector<Node*> cells;
+    size_t next = 0; // the row's next cell
+    double rowH = 0, cx = 0, each = 0;
+
+    bool Row() const { return n && n->tag == "TR"; }
+};
+
+// An element whose children are being laid out on the lines of the innermost block.
+struct Open {
+    const Node* n;
+    double font;
+    bool pre;
+    size_t next = 0;
+    int bold = -1;             // the element's weight, looked up at its first text
+    double before = 0, h0 = 0; // where an inline element's box begins
+};
+
+// The block-flow pass, with stacks of its own so that no depth of tree runs out of the host's.
+class Flow {
+  public:
+    explicit Flow(Ctx& c) : c_(c) {}
+
+    // Lays n's children out on `lines`, from (x, y), as content `avail` wide.
+    void Content(const Node& n, Lines& lines, double font, double x, double y, double avail,
+                 double containerH) {
+        Block outer;
+        outer.lines = lines;
+        outer.x = x;
+        outer.y = y;
+        outer.avail = avail;
+        outer.containerH = containerH;
+        blocks_.push_back(std::move(outer));
+        opens_.push_back({&n, font, false});
+        for (;;) {
+            Block& b = blocks_.back();
+            if (b.Row()) {
+                if (b.next < b.cells.size())
+                    Cell(b, *b.cells[b.next++]);
+                else
+                    Done(b.rowH);
+                continue;
             }
-            flush(false);
-            continue;
+            Open& o = opens_.back();
+            if (o.next < o.n->children.size()) {
+                Child(*o.n->children[o.next++]);
+            } else if (opens_.size() - 1 > b.base) {
+                EndInline();
+            } else {
+                opens_.pop_back();
+                if (!b.n) break;
+                Done(b.lines.Finish());
+            }
         }
-        if (!child->IsElement()) continue;
-        const Node& e = *child;
-        std::string disp = DisplayOf(e, c.sheets);
-        if (disp == "none") continue;
-        double f = FontSize(e, c, font);
-        if (e.tag == "BR") {
-            lines.Break(std::ceil(f * 1.2));
-            continue;
-        }
-        if (disp == "block" || disp == "list-item" || disp == "table") {
-            double h0 = lines.Finish();
-            double h = BlockLayout(e, c, x, y + h0, avail, font, containerH);
-            lines.height = h0 + h;
-            lines.any = true;
-            continue;
-        }
-        Box box;
-        if (IsReplaced(e.tag)) {
-            double w = 0, h = 0;
-            if (!Length(DeclaredValue(e, "width", c.sheets), avail, f, w))
-                if (!Length(e.Attr("width"), avail, f, w)) {
-                    w = e.tag == "TEXTAREA"
-                            ? std::max(1, std::atoi(e.Attr("cols").c_str())) * f * 0.6 + 20
-                        : e.tag == "INPUT" ? (EqualNoCase(e.Attr("type"), "checkbox") ? 13 : 150)
-                                           : 0;
-                }
-            double hBase = containerH > 0 ? containerH : c.viewH;
-            if (!Length(DeclaredValue(e, "height", c.sheets), hBase, f, h))
-                if (!Length(e.Attr("height"), hBase, f, h)) {
-                    h = e.tag == "TEXTAREA"
-                            ? std::max(1, std::atoi(e.Attr("rows").c_str())) * std::ceil(f * 1.2) +
-                                  6
-                        : e.tag == "INPUT" ? (EqualNoCase(e.Attr("type"), "checkbox") ? 13 : 21)
-                                           : 0;
-                }
-            box.x = int(x + lines.used);
-            box.y = int(y + lines.height);
-            box.width = int(std::lround(w));
-            box.height = int(std::lround(h));
-            box.clientWidth = box.scrollWidth = box.width;
-            box.clientHeight = box.scrollHeight = box.height;
-            c.boxes[&e] = box;
-            lines.Place(w, h);
-            continue;
-        }
-        double before = lines.used;
-        double h0 = lines.height;
-        lines.used += Side(e, c, "padding-left", avail, f) + Side(e, c, "margin-left", avail, f);
-        InlineContent(e, c, lines, f, x, y, avail, containerH, pre || e.tag == "PRE");
-        lines.used += Side(e, c, "padding-right", avail, f) + Side(e, c, "margin-right", avail, f);
-        box.x = int(x + before);
-        box.y = int(y + h0);
-        box.width = int(lines.used - before);
-        box.height = int(lines.height - h0 + lines.lineH);
-        box.scrollHeight = box.height;
-        c.boxes[&e] = box;
+        lines = blocks_.back().lines;
+        blocks_.clear();
     }
+
+  private:
+    void Child(const Node& child);
+    void EndInline();
+    void Cell(Block& row, const Node& cell);
+    void StartBlock(const Node& n, double x, double y, double avail, double parentFont,
+                    double containerH);
+    void StartContent(Block& b, double width);
+    void Done(double inner);
+
+    Ctx& c_;
+    std::vector<Block> blocks_;
+    std::vector<Open> opens_;
+};
+
+// One child of the innermost open element.
+void Flow::Child(const Node& child) {
+    Block& b = blocks_.back();
+    Open& o = opens_.back();
+    Lines& lines = b.lines;
+    if (child.kind == Node::Kind::Text) {
+        if (o.bold < 0) o.bold = Bold(*o.n, c_);
+        double cw = o.font * (o.bold ? 0.6 : 0.55);
+        double lh = std::ceil(o.font * 1.2);
+        std::string word;
+        auto flush = [&](bool space) {
+            if (!word.empty()) lines.Place(Characters(word) * cw, lh);
+            if (space && lines.used > 0) lines.used += cw * 0.5;
+            word.clear();
+        };
+        for (char ch : child.text) {
+            if (ch == '\n' && o.pre) {
+                flush(false);
+                lines.Break(lh);
+            } else if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r') {
+                flush(true);
+            } else {
+                word += ch;
+            }
+        }
+        flush(false);
+        return;
+    }
+    if (!child.IsElement()) return;
+    const Node& e = child;
+    std::string disp = DisplayOf(e, c_.sheets);
+    if (disp == "none") return;
+    double f = FontSize(e, c_, o.font);
+    if (e.tag == "BR") {
+        lines.Break(std::ceil(f * 1.2));
+        return;
+    }
+    if (disp == "block" || disp == "list-item" || disp == "table") {
+        double h0 = lines.Finish();
+        StartBlock(e, b.x, b.y + h0, b.avail, o.font, b.containerH);
+        return;
+    }
+    if (IsReplaced(e.tag)) {
+        double w = 0, h = 0;
+        if (!Length(DeclaredValue(e, "width", c_.sheets), b.avail, f, w))
+            if (!Length(e.Attr("width"), b.avail, f, w)) {
+                w = e.tag == "TEXTAREA"
+                        ? std::max(1, std::atoi(e.Attr("cols").c_str())) * f * 0.6 + 20
+                    : e.tag == "INPUT" ? (EqualNoCase(e.Attr("type"), "checkbox") ? 13 : 150)
+                                       : 0;
+            }
+        double hBase = b.containerH > 0 ? b.containerH : c_.viewH;
+        if (!Length(DeclaredValue(e, "height", c_.sheets), hBase, f, h))
+            if (!Length(e.Attr("height"), hBase, f, h)) {
+                h = e.tag == "TEXTAREA"
+                        ? std::max(1, std::atoi(e.Attr("rows").c_str())) * std::ceil(f * 1.2) + 6
+                    : e.tag == "INPUT" ? (EqualNoCase(e.Attr("type"), "checkbox") ? 13 : 21)
+                                       : 0;
+            }
+        Box box;
+        box.x = int(b.x + lines.used);
+        box.y = int(b.y + lines.height);
+        box.width = int(std::lround(w));
+        box.height = int(std::lround(h));
+        box.clientWidth = box.scrollWidth = box.width;
+        box.clientHeight = box.scrollHeight = box.height;
+        c_.boxes[&e] = box;
+        lines.Place(w, h);
+        return;
+    }
+    Open in{&e, f, o.pre || e.tag == "PRE"};
+    in.before = lines.used;
+    in.h0 = lines.height;
+    lines.used += Side(e, c_, "padding-left", b.avail, f) + Side(e, c_, "margin-left", b.avail, f);
+    opens_.push_back(in);
 }
 
-double BlockLayout(const Node& n, Ctx& c, double x, double y, double avail, double parentFont,
-                   double containerH) {
-    double font = FontSize(n, c, parentFont);
-    double ml = Side(n, c, "margin-left", avail, font),
-           mr = Side(n, c, "margin-right", avail, font);
-    double mt = Side(n, c, "margin-top", avail, font),
-           mb = Side(n, c, "margin-bottom", avail, font);
-    std::string t = n.tag;
+// The innermost open element, an inline one, ends: its box spans the lines it took.
+void Flow::EndInline() {
+    Open o = opens_.back();
+    opens_.pop_back();
+    Block& b = blocks_.back();
+    Lines& lines = b.lines;
+    const Node& e = *o.n;
+    lines.used += Side(e, c_, "padding-right", b.avail, o.font) +
+                  Side(e, c_, "margin-right", b.avail, o.font);
+    Box box;
+    box.x = int(b.x + o.before);
+    box.y = int(b.y + o.h0);
+    box.width = int(lines.used - o.before);
+    box.height = int(lines.height - o.h0 + lines.lineH);
+    box.scrollHeight = box.height;
+    c_.boxes[&e] = box;
+}
+
+void Flow::Cell(Block& row, const Node& cell) {
+    if (DisplayOf(cell, c_.sheets) == "none") return;
+    double cw = row.each, v;
+    if (Length(cell.Attr("width"), row.avail, row.font, v)) cw = v;
+    double x = row.cx;
+    row.cx += cw;
+    StartBlock(cell, x, row.y, cw, row.font, 0);
+}
+
+void Flow::StartBlock(const Node& n, double x, double y, double avail, double parentFont,
+                      double containerH) {
+    Block b;
+    b.n = &n;
+    double font = b.font = FontSize(n, c_, parentFont);
+    double ml = Side(n, c_, "margin-left", avail, font),
+           mr = Side(n, c_, "margin-right", avail, font);
+    b.mt = Side(n, c_, "margin-top", avail, font);
+    b.mb = Side(n, c_, "margin-bottom", avail, font);
+    const std::string& t = n.tag;
     if ((t == "P" || t == "UL" || t == "OL" || t == "PRE" || t == "BLOCKQUOTE" ||
          (t.size() == 2 && t[0] == 'H' && std::isdigit(t[1]))) &&
-        !DeclaredValue(n, "margin-top", c.sheets).size())
-        mt = mb = font;
-    if ((t == "UL" || t == "OL") && DeclaredValue(n, "margin-left", c.sheets).empty()) ml = 40;
-    double pl = Side(n, c, "padding-left", avail, font),
-           pr = Side(n, c, "padding-right", avail, font);
-    double pt = Side(n, c, "padding-top", avail, font),
-           pb = Side(n, c, "padding-bottom", avail, font);
-    double bl = BorderWidth(n, c, "left"), br = BorderWidth(n, c, "right");
-    double bt = BorderWidth(n, c, "top"), bb = BorderWidth(n, c, "bottom");
+        !DeclaredValue(n, "margin-top", c_.sheets).size())
+        b.mt = b.mb = font;
+    if ((t == "UL" || t == "OL") && DeclaredValue(n, "margin-left", c_.sheets).empty()) ml = 40;
+    b.pl = Side(n, c_, "padding-left", avail, font);
+    b.pr = Side(n, c_, "padding-right", avail, font);
+    b.pt = Side(n, c_, "padding-top", avail, font);
+    b.pb = Side(n, c_, "padding-bottom", avail, font);
+    b.bl = BorderWidth(n, c_, "left");
+    b.br = BorderWidth(n, c_, "right");
+    b.bt = BorderWidth(n, c_, "top");
+    b.bb = BorderWidth(n, c_, "bottom");
     if (t == "HR") {
-        bt = bb = 1;
-        mt = mb = std::max(mt, 7.0);
+        b.bt = b.bb = 1;
+        b.mt = b.mb = std::max(b.mt, 7.0);
     }
-    bool absolute = Lower(DeclaredValue(n, "position", c.sheets)) == "absolute";
-    double base = absolute ? c.viewW : avail;
-    double left = x + ml, top = y + mt;
-    if (absolute) {
+    b.absolute = Lower(DeclaredValue(n, "position", c_.sheets)) == "absolute";
+    double base = b.absolute ? c_.viewW : avail;
+    b.left = x + ml;
+    b.top = y + b.mt;
+    if (b.absolute) {
         double v = 0;
-        left = Length(DeclaredValue(n, "left", c.sheets), c.viewW, font, v) ? v : 0;
-        top = Length(DeclaredValue(n, "top", c.sheets), c.viewH, font, v) ? v : 0;
-        left += ml;
-        top += mt;
+        b.left = Length(DeclaredValue(n, "left", c_.sheets), c_.viewW, font, v) ? v : 0;
+        b.top = Length(DeclaredValue(n, "top", c_.sheets), c_.viewH, font, v) ? v : 0;
+        b.left += ml;
+        b.top += b.mt;
     }
-    double w;
-    if (!Length(DeclaredValue(n, "width", c.sheets), base, font, w))
-        w = (absolute ? c.viewW - left : avail - ml - mr) - pl - pr - bl - br;
+    double& w = b.w;
+    if (!Length(DeclaredValue(n, "width", c_.sheets), base, font, w))
+        w = (b.absolute ? c_.viewW - b.left : avail - ml - mr) - b.pl - b.pr - b.bl - b.br;
     else if (t == "TABLE" || t == "TD" || t == "TH")
-        w -= pl + pr + bl + br;
+        w -= b.pl + b.pr + b.bl + b.br;
     w = std::max(0.0, w);
-    double hv = 0;
-    double hBase = absolute ? c.viewH : containerH;
-    std::string hText = Trim(DeclaredValue(n, "height", c.sheets));
+    double hBase = b.absolute ? c_.viewH : containerH;
+    std::string hText = Trim(DeclaredValue(n, "height", c_.sheets));
     bool percent = !hText.empty() && hText.back() == '%';
-    bool fixedH = (hBase > 0 || !percent) && Length(hText, hBase, font, hv);
-    bool overflowAuto = Lower(DeclaredValue(n, "overflow", c.sheets)) == "auto" ||
-                        Lower(DeclaredValue(n, "overflow", c.sheets)) == "scroll";
+    b.fixedH = (hBase > 0 || !percent) && Length(hText, hBase, font, b.hv);
+    b.overflowAuto = Lower(DeclaredValue(n, "overflow", c_.sheets)) == "auto" ||
+                     Lower(DeclaredValue(n, "overflow", c_.sheets)) == "scroll";
+    blocks_.push_back(std::move(b));
+    StartContent(blocks_.back(), blocks_.back().w);
+}
 
-    auto content = [&](double width) {
-        double cy = top + bt + pt;
-        if (t == "TR") {
-            auto cells = n.ElementChildren();
-            double rowH = 0, cx = left + bl + pl;
-            double each = cells.empty() ? 0 : width / cells.size();
-            for (Node* cell : cells) {
-                if (DisplayOf(*cell, c.sheets) == "none") continue;
-                double cw = each, v;
-                if (Length(cell->Attr("width"), width, font, v)) cw = v;
-                rowH = std::max(rowH, BlockLayout(*cell, c, cx, cy, cw, font, 0));
-                cx += cw;
-            }
-            return rowH;
-        }
-        Lines lines{width};
-        // A set height holds the padding, as IE's box model has it; the content gets the rest.
-        double inside = fixedH ? std::max(1.0, hv - pt - pb) : 0;
-        InlineContent(n, c, lines, font, left + bl + pl, cy, width, inside, t == "PRE");
-        return lines.Finish();
-    };
-    double inner = content(w);
-    bool bar = false;
-    if (overflowAuto && fixedH && inner + pt + pb > hv) {
-        bar = true;
-        inner = content(std::max(0.0, w - kScrollbar));
+void Flow::StartContent(Block& b, double width) {
+    b.y = b.top + b.bt + b.pt;
+    b.avail = width;
+    if (b.Row()) {
+        b.cells = b.n->ElementChildren();
+        b.next = 0;
+        b.rowH = 0;
+        b.cx = b.left + b.bl + b.pl;
+        b.each = b.cells.empty() ? 0 : width / b.cells.size();
+        return;
     }
-    double h = fixedH ? hv : inner + pt + pb;
+    b.x = b.left + b.bl + b.pl;
+    b.lines = Lines{width};
+    // A set height holds the padding, as IE's box model has it; the content gets the rest.
+    b.containerH = b.fixedH ? std::max(1.0, b.hv - b.pt - b.pb) : 0;
+    b.base = opens_.size();
+    opens_.push_back({b.n, b.font, b.n->tag == "PRE"});
+}
+
+// The innermost block's content is laid out, `inner` high: once more narrower when it needs
+// a scroll bar, else the block's box, and its height goes to the block around it.
+void Flow::Done(double inner) {
+    Block& b = blocks_.back();
+    if (b.overflowAuto && b.fixedH && !b.bar && inner + b.pt + b.pb > b.hv) {
+        b.bar = true;
+        StartContent(b, std::max(0.0, b.w - kScrollbar));
+        return;
+    }
+    double h = b.fixedH ? b.hv : inner + b.pt + b.pb;
     Box box;
-    box.x = int(left);
-    box.y = int(top);
-    box.width = int(std::lround(w + pl + pr + bl + br));
-    box.height = int(std::lround(h + bt + bb));
-    box.clientWidth = int(std::lround(w + pl + pr - (bar ? kScrollbar : 0)));
-    box.clientHeight = int(std::lround(fixedH ? hv : h));
+    box.x = int(b.left);
+    box.y = int(b.top);
+    box.width = int(std::lround(b.w + b.pl + b.pr + b.bl + b.br));
+    box.height = int(std::lround(h + b.bt + b.bb));
+    box.clientWidth = int(std::lround(b.w + b.pl + b.pr - (b.bar ? kScrollbar : 0)));
+    box.clientHeight = int(std::lround(b.fixedH ? b.hv : h));
     // The content's height, also when it is less than the box's.
-    box.scrollHeight = int(std::lround(inner + pt + pb));
+    box.scrollHeight = int(std::lround(inner + b.pt + b.pb));
     box.scrollWidth = box.clientWidth;
-    box.scrollbar = bar;
-    c.boxes[&n] = box;
-    if (absolute) return 0;
-    return mt + box.height + mb;
+    box.scrollbar = b.bar;
+    c_.boxes[b.n] = box;
+    double taken = b.absolute ? 0 : b.mt + box.height + b.mb;
+    blocks_.pop_back();
+    Block& around = blocks_.back();
+    if (around.Row()) {
+        around.rowH = std::max(around.rowH, taken);
+    } else {
+        around.lines.height += taken;
+        around.lines.any = true;
+    }
 }
 
 } // namespace
@@ -391,7 +502,7 @@ void Layout::Run(const Document& doc, int width, int height) {
     double bodyFont = FontSize(*body, c, font);
     Lines lines{double(width - 2 * ml)};
     // The body is as high as the document area; percentages of its content resolve against it.
-    InlineContent(*body, c, lines, bodyFont, ml, mt, width - 2 * ml, height, false);
+    Flow(c).Content(*body, lines, bodyFont, ml, mt, width - 2 * ml, height);
     double contentH = lines.Finish();
     Box b;
     b.x = int(ml);

@@ -383,49 +383,39 @@ std::string StartTag(const Node& n, const std::string& tag, Window& w) {
     return out + ">";
 }
 
+// The tag an element is written with; empty for one that goes while its content stays.
+std::string ShownTag(const Node& n) {
+    bool asDiv = n.tag == "BODY" || n.tag == "HTML" || n.tag == "HEAD" || n.tag == "FORM";
+    std::string tag = asDiv ? "DIV" : n.tag;
+    return kElements.count(tag) ? tag : "";
+}
+
 // The body's content, walked with a stack of its own so that no depth of tree runs out of
 // the host's.
 void Static(const Node& root, Window& w, Picture& pic, std::string& out) {
-    struct Frame {
-        const Node* node;
-        size_t next;
-        std::string end;
-    };
-    std::vector<Frame> stack{{&root, 0, {}}};
-    while (!stack.empty()) {
-        Frame& f = stack.back();
-        if (f.next >= f.node->children.size()) {
-            out += f.end;
-            stack.pop_back();
-            continue;
-        }
-        const Node& n = *f.node->children[f.next++];
-        if (n.kind == Node::Kind::Text) {
-            out += EscapeHtml(n.text);
-            continue;
-        }
-        if (!n.IsElement()) continue;
+    auto enter = [&](const Node& n) {
+        if (n.kind == Node::Kind::Text) out += EscapeHtml(n.text);
+        if (!n.IsElement()) return false;
         if (n.Is("OBJECT")) {
             std::string id;
             if (n.HasAttr("id") && !AttributeValue(AttrKind::Name, n.Id(), id)) id.clear();
             out += ControlPicture(n, w, pic, id, EscapeHtml(CssText(n.style), true));
-            continue;
+            return false;
         }
-        if (kDropped.count(n.tag)) continue;
-        std::string tag = n.tag;
-        if (n.tag == "BODY" || n.tag == "HTML" || n.tag == "HEAD" || n.tag == "FORM") tag = "DIV";
-        if (!kElements.count(tag)) {
-            stack.push_back({&n, 0, {}}); // the element goes, its content stays
-            continue;
-        }
+        if (kDropped.count(n.tag)) return false;
+        std::string tag = ShownTag(n);
+        if (tag.empty()) return true;
         out += StartTag(n, tag, w);
-        if (IsVoidTag(tag)) continue;
-        if (n.tag == "TEXTAREA") {
-            out += EscapeHtml(n.Value()) + "</TEXTAREA>";
-            continue;
-        }
-        stack.push_back({&n, 0, "</" + tag + ">"});
-    }
+        if (IsVoidTag(tag)) return false;
+        if (n.tag != "TEXTAREA") return true;
+        out += EscapeHtml(n.Value()) + "</TEXTAREA>";
+        return false;
+    };
+    auto leave = [&](const Node& n) {
+        std::string tag = ShownTag(n);
+        if (!tag.empty()) out += "</" + tag + ">";
+    };
+    WalkTree(root, enter, leave);
 }
 
 } // namespace

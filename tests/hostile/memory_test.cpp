@@ -59,9 +59,6 @@ TEST(HostileMemory, WhatTheHostKeepsCountsAgainstTheCall) {
                 HostUI ui;
                 WindowOptions options;
                 options.scriptBytes = 32 << 20;
-                // Under the sanitizers a loop takes near the action's 20 s; this case is
-                // about memory, so time is left to the bound of the run.
-                options.actionMillis = 55000;
                 Window w(m, ui, options);
                 w.Open(kSetup);
                 w.Close();
@@ -70,6 +67,23 @@ TEST(HostileMemory, WhatTheHostKeepsCountsAgainstTheCall) {
             60, 3072);
         EXPECT_EQ(o, Outcome::Passed) << c.what << ": " << Name(o);
     }
+}
+
+TEST(HostileMemory, AScriptPastItsBudgetStillHasItsErrorShown) {
+    // The report of the error is kept too; it must not fail for the budget it reports.
+    MemoryPlatform m;
+    test::FillMachine(m);
+    m.AddFile(std::string(kSetup) + "\\Install.htt",
+              "<html><head><script language=VBScript>\r\nSub Go\r\n x = String(20000000, \"x\")"
+              "\r\nEnd Sub\r\n</script></head><body onload=Go()>x</body></html>");
+    HostUI ui;
+    WindowOptions options;
+    options.scriptBytes = 32 << 20;
+    Window w(m, ui, options);
+    ASSERT_NO_THROW(w.Open(kSetup));
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].kind, "ScriptError");
+    EXPECT_EQ(ui.Boxes()[0].number, 7);
 }
 
 TEST(HostileMemory, TextFilesAreReadAsFarAsTheScriptReads) {

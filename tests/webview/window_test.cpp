@@ -139,4 +139,14 @@ TEST_F(WindowTest, PageTextsCarryEveryCharacter) {
     EXPECT_EQ(InnerHtml(*w.Find("s")), "a&nbsp;b");
 }
 
+TEST_F(WindowTest, AFormsMemberIsItsFirstOfThatNameInDocumentOrder) {
+    m.AddFile("C:\\Data\\form.html",
+              "<html><body><form id=f><div><input name=a id=first></div><input name=a id=second>"
+              "</form><b id=o></b><script language=vbscript>o.innerText = f.a.id</script>"
+              "</body></html>");
+    Window w(m, ui);
+    ASSERT_TRUE(w.Open("C:\\Data\\form.html"));
+    EXPECT_EQ(InnerText(*w.Find("o")), "first");
+}
+
 } // namespace

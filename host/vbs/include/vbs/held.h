@@ -41,10 +41,10 @@ class Held {
     static size_t Total();
 
     // The budget of the call under way on this thread (0: none) while it lives: the tighter of
-    // ceiling and the one around it.
+    // ceiling and the one around it, or with replace this one alone.
     class Ceiling {
       public:
-        explicit Ceiling(size_t ceiling);
+        explicit Ceiling(size_t ceiling, bool replace = false);
         ~Ceiling();
         Ceiling(const Ceiling&) = delete;
         Ceiling& operator=(const Ceiling&) = delete;

@@ -69,6 +69,31 @@ std::shared_ptr<Node> MakeText(std::string_view text);
 // Elements whose markup has no end tag.
 bool IsVoidTag(std::string_view upperTag);
 
+// Walks the nodes below root in document order with a stack of its own, so that no depth of
+// tree runs out of the host's. enter(node) says whether to go into the node's children;
+// leave(node) comes after them, for each node gone into.
+template <class N, class Enter, class Leave> void WalkTree(N& root, Enter&& enter, Leave&& leave) {
+    std::vector<std::pair<N*, size_t>> stack{{&root, 0}};
+    while (!stack.empty()) {
+        auto& [at, next] = stack.back();
+        if (next < at->children.size()) {
+            N* child = at->children[next++].get();
+            if (enter(*child)) stack.emplace_back(child, 0);
+            continue;
+        }
+        N* done = at;
+        stack.pop_back();
+        if (!stack.empty()) leave(*done);
+    }
+}
+
+template <class N, class Enter> void WalkTree(N& root, Enter&& enter) {
+    WalkTree(root, enter, [](N&) {});
+}
+
+// The elements below n in document order.
+std::vector<Node*> ElementsBelow(Node& n);
+
 class Document {
   public:
     Document();

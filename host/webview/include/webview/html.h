@@ -14,13 +14,13 @@ namespace webview {
 // doc.sheets.
 std::unique_ptr<Document> ParseDocument(std::string_view html, std::string_view url = {});
 
-// innerHTML assignment: the children of `parent` are replaced by the parsed fragment. The
-// fragment's depth is capped as if it stood in `place` (the parent when none is given), for
-// a fragment that is parsed aside and then moved there.
 // True when a META element in the page's first 1024 bytes declares the charset UTF-8, as
 // <meta charset="utf-8"> or <meta http-equiv="Content-Type" content="text/html; charset=utf-8">.
 bool DeclaresUtf8(std::string_view html);
 
+// innerHTML assignment: the children of `parent` are replaced by the parsed fragment. The
+// fragment's depth is capped as if it stood in `place` (the parent when none is given), for
+// a fragment that is parsed aside and then moved there.
 void SetInnerHtml(Node& parent, std::string_view html, const Node* place = nullptr);
 
 // innerHTML / outerHTML as Internet Explorer writes them: tags in capitals, attribute values

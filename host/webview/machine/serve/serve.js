@@ -110,8 +110,7 @@
       const n = named(e.target);
       const t = e.target;
       // A text field takes the focus and the caret; all else is for the host to decide.
-      if (!(t.tagName === "INPUT" && /^(text|password)$/.test(t.type)) && t.tagName !== "TEXTAREA")
-        e.preventDefault();
+      if (!textField(t)) e.preventDefault();
       if (!n || e.detail > 1) return; // a double click's second click is the dblclick
       if (n.kind === "address") {
         $("address").focus();
@@ -175,6 +174,13 @@
       return;
     }
     const focused = doc.activeElement && doc.activeElement.id;
+    // What is being typed in a field is the person's until it changes; the host has not seen it.
+    const typing = textField(doc.activeElement) && {
+      value: doc.activeElement.value,
+      host: doc.activeElement.defaultValue,
+      start: doc.activeElement.selectionStart,
+      end: doc.activeElement.selectionEnd,
+    };
     const scrolled = [];
     doc.querySelectorAll("[id], .filelist").forEach((n) => {
       if (n.scrollTop || n.scrollLeft) scrolled.push([n.id, n.className, n.scrollTop, n.scrollLeft]);
@@ -190,6 +196,14 @@
     }
     const f = focused && doc.getElementById(focused);
     if (f) f.focus();
+    if (f && typing && textField(f) && f.defaultValue === typing.host) {
+      f.value = typing.value;
+      f.setSelectionRange(typing.start, typing.end);
+    }
+  }
+
+  function textField(n) {
+    return !!n && ((n.tagName === "INPUT" && /^(text|password)$/.test(n.type)) || n.tagName === "TEXTAREA");
   }
 
   function list(id, items) {
