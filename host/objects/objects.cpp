@@ -3,6 +3,7 @@
 
 #include "codepage.h"
 #include "objutil.h"
+#include "vbs/engine.h"
 
 namespace machine {
 
@@ -15,12 +16,15 @@ int ShellUi::Popup(const std::string&, int, const std::string&, int) {
 }
 void ShellUi::RefreshMenu() {}
 
+// What is recorded is charged to the script's call (vbs::ChargeCall), as the host's records are.
 int RecordingUi::Run(const std::string& command, int windowStyle, bool wait) {
+    vbs::ChargeCall(sizeof(RunCall) + command.size());
     runs.push_back({command, windowStyle, wait});
     return 0;
 }
 
 int RecordingUi::Popup(const std::string& text, int seconds, const std::string& title, int type) {
+    vbs::ChargeCall(sizeof(PopupCall) + text.size() + title.size());
     popups.push_back({text, seconds, title, type});
     return popupAnswer;
 }

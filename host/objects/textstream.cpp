@@ -124,7 +124,7 @@ class TextStream : public WithMembers<TextStream> {
             bool first = next_ == 0;
             next_ += bytes.size();
             if (!unicode_) {
-                text_ += bytes;
+                Keep(bytes);
                 continue;
             }
             bytes.insert(0, carry_);
@@ -139,9 +139,20 @@ class TextStream : public WithMembers<TextStream> {
             }
             carry_ = bytes.substr(bytes.size() - keep);
             bytes.resize(bytes.size() - keep);
-            text_ += FromUtf16(bytes);
+            Keep(FromUtf16(bytes));
         }
         return pos_ < text_.size();
+    }
+    // What is read ahead counts as held for the script (vbs::Held): a line without end or
+    // ReadAll of a huge file stops at the script's budget.
+    void Keep(const std::string& more) {
+        size_t need = text_.size() + more.size();
+        if (need > text_.capacity()) {
+            size_t room = std::max(need, 2 * text_.capacity());
+            held_.Set(room);
+            text_.reserve(room);
+        }
+        text_ += more;
     }
     std::string Take(size_t n) {
         std::string s = text_.substr(pos_, n);
@@ -181,6 +192,7 @@ class TextStream : public WithMembers<TextStream> {
     int mode_;
     bool unicode_;
     std::string text_; // what has been read and not yet taken, from pos_
+    vbs::Held held_;   // text_'s room
     size_t pos_ = 0;
     uint64_t next_ = 0; // where the next piece of the file starts
     std::string carry_; // bytes of a UTF-16 unit that the last piece cut

@@ -4,6 +4,7 @@
 // the drive's free space; code text that a page executes counts as what it compiles into.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -84,9 +85,16 @@ TEST(HostileHeldMemory, TheRunnerStopsAScriptThatHoldsTooMuch) {
         {"objects kept in a chain", "64",
          "Class C : Public nx : End Class\n"
          "Set p = Nothing : Do : Set o = New C : Set o.nx = p : Set p = o : Loop"},
+        {"a gigabyte file read whole", "64",
+         "s = CreateObject(\"Scripting.FileSystemObject\").OpenTextFile(\"C:\\big.txt\")"
+         ".ReadAll"},
     };
     for (auto& c : cases) {
         TempDir dir;
+        machine::Machine::Open(dir / "m");
+        std::string big = dir / "m/drive_c/big.txt";
+        std::ofstream(big, std::ios::binary) << "x";
+        ASSERT_EQ(truncate(big.c_str(), off_t(1) << 30), 0);
         Outcome o = RunBounded(
             [&] {
                 std::vector<std::string> options;

@@ -154,7 +154,10 @@ class DesktopBridge : public machine::ShellUi {
         return ui_.Show("Popup", text, type, title.empty() ? "Windows Script Host" : title,
                         seconds);
     }
-    void RefreshMenu() override { runs_->push_back("refreshmenu"); }
+    void RefreshMenu() override {
+        vbs::ChargeCall(48);
+        runs_->push_back("refreshmenu");
+    }
 
   private:
     HostUI& ui_;
