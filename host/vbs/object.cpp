@@ -3,6 +3,7 @@
 
 #include "errors.h"
 #include "text/codepage.h"
+#include "vbs/held.h"
 
 namespace vbs {
 
@@ -21,7 +22,15 @@ ScriptError::ScriptError(int32_t n, std::string d, std::string s)
     : std::runtime_error(Describe(n, d)), number(n), description(Describe(n, std::move(d))),
       source(std::move(s)) {}
 
-Object::~Object() = default;
+Object::Object() {
+    Held::Take(kFootprint);
+}
+Object::Object(const Object&) : std::enable_shared_from_this<Object>() {
+    Held::Take(kFootprint);
+}
+Object::~Object() {
+    Held::Give(kFootprint);
+}
 
 Value Object::Get(std::string_view, Args) {
     throw ScriptError(kNoSuchMember);

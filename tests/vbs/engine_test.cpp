@@ -297,6 +297,15 @@ TEST_F(EngineTest, TheHeldBudgetCountsWhatIsKeptAtOnce) {
         ASSERT_EQ(host.errors.size(), 1u) << code;
         EXPECT_EQ(host.errors[0].number, 7) << code;
     }
+    // An object counts as a whole, not as the reference to it alone.
+    vbs::Engine e(&host);
+    vbs::Limits limits;
+    limits.maxHeld = base + (8 << 20);
+    e.SetLimits(limits);
+    EXPECT_FALSE(e.Execute("Do : n = n + 1 : ReDim Preserve k(n) : Set k(n) = New RegExp : Loop"));
+    Value n;
+    ASSERT_TRUE(e.GetGlobal("n", n));
+    EXPECT_LT(n.toLong(), (8 << 20) / int32_t(vbs::Object::kFootprint));
 }
 
 TEST_F(EngineTest, CodeTextCountsAgainstTheCallAsWhatItCompilesInto) {

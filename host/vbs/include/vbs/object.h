@@ -51,6 +51,12 @@ bool SameName(std::string_view a, std::string_view b);
 
 class Object : public std::enable_shared_from_this<Object> {
   public:
+    // Each object counts as held (vbs::Held) while it lives, at the size of a typical host
+    // object with its shared count; within a call whose budget is spent it is refused (7).
+    static constexpr size_t kFootprint = 128;
+    Object();
+    Object(const Object& other);
+    Object& operator=(const Object&) = default;
     virtual ~Object();
 
     // What TypeName shows for the object.
