@@ -151,7 +151,7 @@ TEST(HostileHeldMemory, LinesWrittenWithoutEndStopAtAFullDrive) {
                          ".CreateTextFile(\"C:\\lines.txt\")\n"
                          "On Error Resume Next\n"
                          "Do : f.WriteLine String(1000, \"x\") : Loop Until Err.Number <> 0\n"
-                         "n = Err.Number : f.WriteBlankLines 1000000000\n"
+                         "n = Err.Number : Err.Clear : f.WriteBlankLines 1000000000\n"
                          "WScript.Echo n, Err.Number, Err.Description";
     Outcome o = RunBounded(
         [&] {
