@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
 #include "vbs/engine.h"
+#include "vbs/held.h"
 #include "vbs/rt/locale.h"
 #include "wscript.h"
 
@@ -92,8 +92,19 @@ int RunScriptMain(int argc, char** argv, const ObjectFactory& factory) {
         std::fprintf(stderr, "vbs: cannot open %s\n", file.c_str());
         return 1;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
+    // A script bigger than its whole budget is refused as soon as that much has been read.
+    std::string text;
+    char piece[1 << 16];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        text.append(piece, size_t(in.gcount()));
+        if (text.size() > limits.maxHeld) {
+            std::fprintf(stderr, "%s(1, 1) Microsoft VBScript runtime error: Out of memory\n",
+                         file.c_str());
+            return 1;
+        }
+    }
+    Held held; // the text counts against the budget as long as the script runs
+    held.Add(text.capacity());
     RunnerState state;
     state.scriptFullName = FullPath(file);
     size_t slash = file.find_last_of("/\\");
@@ -107,7 +118,7 @@ int RunScriptMain(int argc, char** argv, const ObjectFactory& factory) {
         engine.SetLimits(limits);
         state.engine = &engine;
         engine.AddNamedItem("WScript", MakeWScript(state));
-        bool ok = engine.AddCode(ss.str(), file, 1);
+        bool ok = engine.AddCode(text, file, 1);
         std::fflush(stdout);
         code = ok ? state.exitCode : 1;
         if (engine.Stopped()) code = state.exitCode;

@@ -42,8 +42,11 @@ struct Result {
     size_t peak = 0;
 };
 
-Result RunScript(const TempDir& dir, const std::string& script, std::vector<std::string> options) {
+// length: the file is made that long, the rest of it a hole.
+Result RunScript(const TempDir& dir, const std::string& script, std::vector<std::string> options,
+                 off_t length = 0) {
     std::ofstream(dir / "s.vbs", std::ios::binary) << script;
+    if (length && truncate((dir / "s.vbs").c_str(), length) != 0) return Result();
     std::fflush(stdout);
     std::fflush(stderr);
     std::freopen((dir / "out.txt").c_str(), "w", stdout);
@@ -106,6 +109,18 @@ TEST(HostileHeldMemory, TheRunnerStopsAScriptThatHoldsTooMuch) {
             120, 3072);
         EXPECT_EQ(o, Outcome::Passed) << c.what << ": " << Name(o);
     }
+}
+
+TEST(HostileHeldMemory, TheRunnerRefusesAScriptFileBiggerThanItsBudget) {
+    TempDir dir;
+    Outcome o = RunBounded(
+        [&] {
+            Result r = RunScript(dir, "x = 1", {"--memory", "64"}, off_t(1) << 30);
+            return r.status == 1 && r.err.find("Out of memory") != std::string::npos &&
+                   r.peak < 400;
+        },
+        60, 3072);
+    EXPECT_EQ(o, Outcome::Passed) << Name(o);
 }
 
 TEST(HostileHeldMemory, TheRunnerRunsOnAScriptThatDropsWhatItMakes) {
