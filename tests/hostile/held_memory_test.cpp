@@ -1,7 +1,8 @@
 // Scripts that keep more and more, and scripts that make and drop as much without end: the vbs
-// runner's budget counts what a script holds at once, so the first end with error 7 "Out of
-// memory" while the host stays small and the second run on; lines written without end stop at
-// the drive's free space; code text that a page executes counts as what it compiles into.
+// runner's budget counts what a script holds at once (its values, its compiled code, what it
+// reads), so the first end with error 7 "Out of memory" while the host stays small and the
+// second run on; lines written without end stop at the drive's free space; code text that a
+// page executes counts as what it compiles into.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
