@@ -33,6 +33,13 @@ inline const char* Name(Outcome o) {
     return "?";
 }
 
+// The most memory this process has had resident so far.
+inline size_t PeakMegabytes() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return size_t(u.ru_maxrss) / 1024;
+}
+
 // The case returns true when what it checked holds.
 inline Outcome RunBounded(const std::function<bool()>& body, int seconds, size_t megabytes) {
     pid_t pid = fork();

@@ -4,7 +4,6 @@
 // second run on; lines written without end stop at the drive's free space; code text that a
 // page executes counts as what it compiles into.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -28,12 +27,6 @@ const size_t kBoundMegabytes = 1400;
 #else
 const size_t kBoundMegabytes = 800;
 #endif
-
-size_t PeakMegabytes() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return size_t(u.ru_maxrss) / 1024;
-}
 
 // The runner, as the vbs command runs it, on a script in a folder of its own with a machine
 // there; its exit status, standard output and standard error.

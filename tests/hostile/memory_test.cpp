@@ -2,7 +2,6 @@
 // attributes, regular-expression matches. One budget per call counts all of it, so the host's
 // memory stays within a bound.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -26,12 +25,6 @@ const size_t kBoundMegabytes = 1024;
 #else
 const size_t kBoundMegabytes = 512;
 #endif
-
-size_t PeakMegabytes() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return size_t(u.ru_maxrss) / 1024;
-}
 
 TEST(HostileMemory, WhatTheHostKeepsCountsAgainstTheCall) {
     // Each loop would have the host keep about 800 MB.
