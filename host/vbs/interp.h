@@ -207,6 +207,9 @@ class Interp {
     void CheckSize(size_t bytes) const;
     // Counts bytes being stored against Limits::maxAllocated.
     void Charge(size_t bytes);
+    // A string being stored, made already and counted as held then: error 7 when it is longer
+    // than Limits::maxMemory; what of it is not yet charged goes against Limits::maxAllocated.
+    void ChargeString(const Value& s);
 
     std::shared_ptr<ClassInstance> NewInstance(ClassDef* cls);
 
