@@ -6,6 +6,7 @@
 #include "render.h"
 #include "webview/html.h"
 #include "webview/namespace.h"
+#include "webview/platform.h"
 #include "webview/text.h"
 #include "webview/window.h"
 
@@ -70,7 +71,7 @@ Icon FolderIconOf(Window& w) {
     if (!f) return Icon::Web;
     if (f->kind == ShellFolder::Kind::MyComputer) return Icon::Computer;
     if (f->kind == ShellFolder::Kind::Archive) return Icon::Archive;
-    if (f->path.size() <= 3 && f->path.size() >= 2 && f->path[1] == ':') return Icon::HardDisk;
+    if (IsDriveRoot(f->path)) return Icon::HardDisk;
     return Icon::Folder;
 }
 

@@ -160,6 +160,13 @@ void RunnerState::AnswerUtf8(const std::string& text) {
     out << OneLine(text, true) << "\n";
 }
 
+bool RunnerState::AnswerNewBoxes() {
+    const auto& boxes = ui.Boxes();
+    if (boxesRead >= boxes.size()) return false;
+    for (; boxesRead < boxes.size(); ++boxesRead) Answer(BoxLine(boxes[boxesRead]));
+    return true;
+}
+
 Window& RunnerState::NewWindow() {
     auto w = std::make_unique<Window>(platform, ui, options);
     w->modalDriver = [this](Window& dialog) {
@@ -225,8 +232,7 @@ void CommandRunner::CatchUp() {
     int64_t now = WallMs();
     if (s_->lastWall) s_->Active().Wait(now - s_->lastWall);
     s_->lastWall = now;
-    const auto& boxes = s_->ui.Boxes();
-    for (; s_->boxesRead < boxes.size(); ++s_->boxesRead) s_->Answer(BoxLine(boxes[s_->boxesRead]));
+    s_->AnswerNewBoxes();
     s_->out.flush();
 }
 

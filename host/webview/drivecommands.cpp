@@ -114,13 +114,6 @@ void Close(Call& c) {
     c.win->Close();
 }
 
-void Resize(Call& c) {
-    long long x, y;
-    if (!ParseInt(c.a[0], x) || !ParseInt(c.a[1], y) || x < 0 || y < 0 || x > 100000 || y > 100000)
-        return c.s.Bad("expected: resize WIDTH HEIGHT with numbers");
-    c.win->ResizeTo(int(x), int(y));
-}
-
 // Up to three sizes of 0 to 100000 pixels.
 bool Sizes(Call& c, long long& x, long long& y, long long& z) {
     z = 0;
@@ -137,6 +130,12 @@ bool Sizes(Call& c, long long& x, long long& y, long long& z) {
 template <class Set> void SetOptions(RunnerState& s, Set set) {
     set(s.options);
     for (auto& w : s.windows) set(const_cast<WindowOptions&>(w->options()));
+}
+
+void Resize(Call& c) {
+    long long x, y, z;
+    if (!Sizes(c, x, y, z)) return;
+    c.win->ResizeTo(int(x), int(y));
 }
 
 void Frame(Call& c) {
@@ -158,14 +157,20 @@ void Screen(Call& c) {
     });
 }
 
+// A change that the machine makes, ARGS in its own words.
+void ToMachine(Call& c, const std::vector<std::string>& args) {
+    std::string error;
+    if (!c.s.runner.setup)
+        return c.s.Bad(std::string(c.command.name) + " is not available on this machine");
+    if (!c.s.runner.setup(args, error)) c.s.Bad(error);
+}
+
 // file, mkdir, del, attrib, setreg and delreg go to the machine as they stand.
 void SetUp(Call& c) {
     std::vector<std::string> args = c.words;
     args[0] = c.command.name;
     if (args[0] == "file") args[2] = FromMarkers(args[2]);
-    std::string error;
-    if (!c.s.runner.setup) return c.s.Bad(args[0] + " is not available on this machine");
-    if (!c.s.runner.setup(args, error)) c.s.Bad(error);
+    ToMachine(c, args);
 }
 
 // The machine's clock: read, or set to a date.
@@ -223,9 +228,7 @@ void Import(Call& c) {
     if (!f) return c.s.Bad("cannot read " + c.a[0]);
     std::stringstream data;
     data << f.rdbuf();
-    std::string error;
-    if (!c.s.runner.setup) return c.s.Bad("import is not available on this machine");
-    if (!c.s.runner.setup({"file", c.a[1], data.str()}, error)) c.s.Bad(error);
+    ToMachine(c, {"file", c.a[1], data.str()});
 }
 
 } // namespace

@@ -94,10 +94,7 @@ void Attribute(Call& c) {
 
 // The boxes shown since the last time they were read.
 void Boxes(Call& c) {
-    RunnerState& s = c.s;
-    const auto& boxes = s.ui.Boxes();
-    if (s.boxesRead >= boxes.size()) return s.Answer("none");
-    for (; s.boxesRead < boxes.size(); ++s.boxesRead) s.Answer(BoxLine(boxes[s.boxesRead]));
+    if (!c.s.AnswerNewBoxes()) c.s.Answer("none");
 }
 
 void Errors(Call& c) {

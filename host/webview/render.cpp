@@ -319,6 +319,13 @@ std::string CssText(const Declarations& d) {
     return out;
 }
 
+// The declarations as CssText gives them, with their background picture.
+std::string CssWithPicture(const Declarations& d, Window& w) {
+    std::string css = CssText(d), picture = PictureCss(d, w);
+    if (!picture.empty()) css += (css.empty() ? "" : "; ") + picture;
+    return css;
+}
+
 // A selector written again from its parsed parts, within the document's area (BODY is the
 // element that stands for it there); empty when a part holds anything but a plain name.
 std::string SelectorText(const std::vector<Selector>& list) {
@@ -353,9 +360,7 @@ std::string SheetText(const Document& d, Window& w) {
     std::string out;
     for (auto& s : d.sheets)
         for (auto& r : s.Rules()) {
-            std::string sel = SelectorText(r.selectors), css = CssText(r.decls);
-            std::string picture = PictureCss(r.decls, w);
-            if (!picture.empty()) css += (css.empty() ? "" : "; ") + picture;
+            std::string sel = SelectorText(r.selectors), css = CssWithPicture(r.decls, w);
             if (!sel.empty() && !css.empty()) out += sel + " { " + css + " }\n";
         }
     return out;
@@ -376,8 +381,7 @@ std::string StartTag(const Node& n, const std::string& tag, Window& w) {
     if (n.Is("INPUT") && kInputTypes.count(Lower(n.Attr("type"))) == 0) out += " type=text";
     if (n.Is("INPUT")) out += " value=\"" + EscapeHtml(n.Value(), true) + "\"";
     if (n.Is("BUTTON") && !n.HasAttr("type")) out += " type=button";
-    std::string css = CssText(n.style), picture = PictureCss(n.style, w);
-    if (!picture.empty()) css += (css.empty() ? "" : "; ") + picture;
+    std::string css = CssWithPicture(n.style, w);
     if (!css.empty()) out += " style=\"" + EscapeHtml(css, true) + "\"";
     if (n.Is("INPUT") && n.checked) out += " checked";
     return out + ">";

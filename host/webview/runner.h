@@ -33,6 +33,8 @@ struct RunnerState {
     void Bad(const std::string& what);
     void Answer(const std::string& text);
     void AnswerUtf8(const std::string& text); // a text of the document tree
+    // Answers the boxes shown since the last time they were read; false when there are none.
+    bool AnswerNewBoxes();
     Window* Current() const { return windows.empty() ? nullptr : windows[current].get(); }
     Window& Active() { return Current()->Active(); }
     // A new Explorer window, made the current one.

@@ -14,7 +14,7 @@ trap 'rm -rf "$work"' EXIT
 {
     printf 'Sub ReportErrors(strModuleName)\n\tIf Err.Number <> 0 Then WScript.Echo "error " & Err.Number & " at " & strModuleName\n\tErr.Clear\nEnd Sub\n'
     tr -d '\r' < "$htt" | awk '
-        /^(Function|Sub) (FormatBytes|OneDecimal|GetDandT|GetCreateDandT|DaysFromToday|FormatAttribs|EscapeHtml|CleanString|FileSpecPattern)\(/ { on = 1 }
+        /^(Function|Sub) (FormatBytes|OneDecimal|GetDandT|GetCreateDandT|DayAndTime|DaysFromToday|FormatAttribs|EscapeHtml|CleanString|FileSpecPattern)\(/ { on = 1 }
         on { print }
         /^End (Function|Sub)/ { on = 0 }'
     cat "$here/helpers.vbs"

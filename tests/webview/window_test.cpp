@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
+#include "webview/commands.h"
 #include "webview/html.h"
 #include "webview/window.h"
 
@@ -85,12 +86,6 @@ TEST_F(WindowTest, ResizeKeepsAMinimumAndTheFrame) {
     EXPECT_GE(w.DocHeight(), 0);
     EXPECT_GT(w.DocWidth(), 0);
 }
-
-} // namespace
-
-#include "webview/commands.h"
-
-namespace {
 
 // A background picture that the page's folder holds stays in the picture as its own bytes;
 // one elsewhere on the net, or missing, is left out.
