@@ -39,10 +39,6 @@ uint32_t LastIndexShowing(int32_t percent, uint32_t start, uint32_t upperBound) 
     return last;
 }
 
-void SystemReason(Platform& platform, char* reason, size_t capacity) {
-    if (capacity) platform.ErrorText(reason, capacity);
-}
-
 bool SetPercentCaption(Platform& platform, frmSplash& form, int32_t percent) {
     char text[16];
     if (!platform.FormatWhole(percent, text, sizeof text - 1)) return false;
@@ -51,24 +47,18 @@ bool SetPercentCaption(Platform& platform, frmSplash& form, int32_t percent) {
 }
 
 // Writes the data in one piece per percentage step, so the captions follow the bytes
-// written while the work stays a few large writes. On a failed write, why goes to reason.
-bool WritePayload(Platform& platform, frmSplash& form, FileHandle* file, const Resource& data,
-                  char* reason, size_t capacity) {
+// written while the work stays a few large writes.
+bool WritePayload(Platform& platform, frmSplash& form, FileHandle* file, const Resource& data) {
     if (data.size == 0) return true;
     uint32_t upperBound = data.size - 1;
     if (upperBound == 0) {
         // A single byte: written, but there is no percentage of it to show.
-        if (platform.WriteFile(file, data.data, 1)) return true;
-        SystemReason(platform, reason, capacity);
-        return false;
+        return platform.WriteFile(file, data.data, 1);
     }
     for (uint32_t start = 0; start <= upperBound;) {
         int32_t percent = PercentAfter(start, upperBound);
         uint32_t last = LastIndexShowing(percent, start, upperBound);
-        if (!platform.WriteFile(file, data.data + start, last - start + 1)) {
-            SystemReason(platform, reason, capacity);
-            return false;
-        }
+        if (!platform.WriteFile(file, data.data + start, last - start + 1)) return false;
         if (SetPercentCaption(platform, form, percent)) platform.ProcessEvents();
         if (last == upperBound) break;
         start = last + 1;
@@ -116,11 +106,14 @@ bool ExtractFile(Platform& platform, frmSplash& form, const char* folder, int16_
     form.update(ordinal);
     platform.ProcessEvents();
 
-    Resource data;
-    if (!platform.LoadResource(kPayloadType, static_cast<uint16_t>(resourceId), data)) {
-        SystemReason(platform, reason, capacity);
+    // The system's text of a failure is taken before another call can change it.
+    auto failed = [&] {
+        if (capacity) platform.ErrorText(reason, capacity);
         return false;
-    }
+    };
+    Resource data;
+    if (!platform.LoadResource(kPayloadType, static_cast<uint16_t>(resourceId), data))
+        return failed();
 
     char path[kPathCapacity];
     if (!CopyText(path, sizeof path, folder) || !AppendText(path, sizeof path, "\\") ||
@@ -130,20 +123,11 @@ bool ExtractFile(Platform& platform, frmSplash& form, const char* folder, int16_
     }
 
     FileHandle* file = platform.OpenFile(path);
-    if (!file) {
-        SystemReason(platform, reason, capacity);
-        return false;
-    }
+    if (!file) return failed();
     // An existing longer file keeps no tail of its old content.
-    bool written = WritePayload(platform, form, file, data, reason, capacity);
-    if (written && !platform.TruncateFile(file)) {
-        SystemReason(platform, reason, capacity);
-        written = false;
-    }
-    if (!platform.CloseFile(file) && written) {
-        SystemReason(platform, reason, capacity);
-        written = false;
-    }
+    bool written = WritePayload(platform, form, file, data) && platform.TruncateFile(file);
+    if (!written) failed();
+    if (!platform.CloseFile(file) && written) written = failed();
     return written;
 }
 

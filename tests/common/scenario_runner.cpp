@@ -1,8 +1,6 @@
 // The scenario tables' runner.
 #include "scenario_runner.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +9,7 @@
 
 #include <machine/machine.h>
 
+#include "tempdir.h"
 #include "webview/commands.h"
 #include "webview/machineadapter.h"
 
@@ -30,19 +29,11 @@ std::string ParamName(const ::testing::TestParamInfo<std::string>& info) {
     return n;
 }
 
-std::string Read(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 void Check(const std::string& dir, const std::string& name, const Prepare& prepare) {
-    char tmpl[] = "/tmp/calyra-scenario-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
     std::ostringstream out;
     {
-        auto m = machine::Machine::Open(std::string(tmpl) + "/machine");
+        TempDir tmp;
+        auto m = machine::Machine::Open(tmp / "machine");
         if (prepare) prepare(m);
         if (!::testing::Test::HasFatalFailure()) {
             webview::MachinePlatform platform(m);
@@ -50,18 +41,17 @@ void Check(const std::string& dir, const std::string& name, const Prepare& prepa
             runner.setup = [&](const std::vector<std::string>& a, std::string& e) {
                 return platform.Setup(a, e);
             };
-            std::istringstream input(Read(dir + "/" + name + ".cmd"));
+            std::istringstream input(Slurp(dir + "/" + name + ".cmd"));
             runner.Run(input);
         }
     }
-    std::filesystem::remove_all(tmpl);
     if (::testing::Test::HasFatalFailure()) return;
     std::string expectPath = dir + "/" + name + ".expected";
     if (std::getenv("SCENARIO_UPDATE")) {
         std::ofstream(expectPath, std::ios::binary) << out.str();
         return;
     }
-    EXPECT_EQ(out.str(), Read(expectPath)) << "scenario " << name;
+    EXPECT_EQ(out.str(), Slurp(expectPath)) << "scenario " << name;
 }
 
 } // namespace scenarios

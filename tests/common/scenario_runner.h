@@ -20,7 +20,6 @@ namespace scenarios {
 std::vector<std::string> Names(const std::string& dir);
 // The gtest name of a scenario: its NAME with "-" as "_".
 std::string ParamName(const ::testing::TestParamInfo<std::string>& info);
-std::string Read(const std::string& path);
 
 // Makes the fresh machine ready before the commands run (a setup run, say).
 using Prepare = std::function<void(const std::shared_ptr<machine::Machine>&)>;

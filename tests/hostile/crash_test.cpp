@@ -4,6 +4,7 @@
 
 #include "bounded.h"
 #include "fixtures.h"
+#include "script_page.h"
 #include "webview/commands.h"
 #include "webview/html.h"
 #include "webview/window.h"
@@ -13,8 +14,6 @@ using namespace webview;
 
 namespace {
 
-const char* kSetup = "C:\\Program Files\\Calyras Webview Setup";
-
 Outcome RunPages(const std::vector<std::pair<std::string, std::string>>& pages,
                  const std::function<bool(Window&)>& check) {
     return RunBounded(
@@ -23,9 +22,7 @@ Outcome RunPages(const std::vector<std::pair<std::string, std::string>>& pages,
             test::FillMachine(m);
             for (auto& [name, script] : pages)
                 m.AddFile(std::string(kSetup) + "\\" + name,
-                          "<html><head><title>T</title><script language=VBScript>\r\n" + script +
-                              "\r\n</script></head><body onload=Go()><div id=d>x</div></body>"
-                              "</html>");
+                          ScriptPage(script, "<div id=d>x</div>"));
             HostUI ui;
             Window w(m, ui);
             w.Open(kSetup);

@@ -6,6 +6,7 @@
 
 #include "bounded.h"
 #include "fixtures.h"
+#include "script_page.h"
 #include "webview/html.h"
 #include "webview/window.h"
 
@@ -14,8 +15,6 @@ using namespace webview;
 
 namespace {
 
-const char* kSetup = "C:\\Program Files\\Calyras Webview Setup";
-
 // A page whose load starts the script, on a window whose actions may take half a second.
 Outcome RunPage(const std::string& script, const std::function<void(MemoryPlatform&)>& more = {}) {
     return RunBounded(
@@ -23,9 +22,7 @@ Outcome RunPage(const std::string& script, const std::function<void(MemoryPlatfo
             MemoryPlatform m;
             test::FillMachine(m);
             if (more) more(m);
-            m.AddFile(std::string(kSetup) + "\\Install.htt",
-                      "<html><head><title>T</title><script language=VBScript>\r\n" + script +
-                          "\r\n</script></head><body onload=Go()>x</body></html>");
+            m.AddFile(std::string(kSetup) + "\\Install.htt", ScriptPage(script));
             HostUI ui;
             WindowOptions o;
             o.actionMillis = 500;
@@ -68,9 +65,7 @@ TEST(HostileScript, TheEndOfABudgetNamesWhereTheScriptWas) {
     MemoryPlatform m;
     test::FillMachine(m);
     m.AddFile(std::string(kSetup) + "\\Install.htt",
-              "<html><head><script language=VBScript>\r\nSub Go\r\n n = 0\r\n Do\r\n"
-              "  n = n + 1\r\n Loop\r\nEnd Sub\r\n</script></head><body onload=Go()>x</body>"
-              "</html>");
+              ScriptPage("Sub Go\r\n n = 0\r\n Do\r\n  n = n + 1\r\n Loop\r\nEnd Sub"));
     HostUI ui;
     WindowOptions o;
     o.actionMillis = 200;

@@ -14,6 +14,7 @@
 #include "fixtures.h"
 #include "machine/machine.h"
 #include "objects/objects.h"
+#include "script_page.h"
 #include "vbs/runner.h"
 #include "webview/window.h"
 
@@ -179,12 +180,10 @@ TEST(HostileHeldMemory, CodeAPageExecutesCountsAsWhatItCompilesInto) {
         [&] {
             webview::MemoryPlatform m;
             webview::test::FillMachine(m);
-            m.AddFile("C:\\page.htm", "<html><head><script language=VBScript>\r\nSub Go\r\n"
-                                      " On Error Resume Next\r\n"
-                                      " ExecuteGlobal Replace(Space(2500000), \" \", \"x=1:\")\r\n"
-                                      " document.title = Err.Number\r\n"
-                                      "End Sub\r\n</script></head><body onload=Go()>x</body>"
-                                      "</html>");
+            m.AddFile("C:\\page.htm",
+                      ScriptPage("Sub Go\r\n On Error Resume Next\r\n"
+                                 " ExecuteGlobal Replace(Space(2500000), \" \", \"x=1:\")\r\n"
+                                 " document.title = Err.Number\r\nEnd Sub"));
             webview::HostUI ui;
             webview::WindowOptions options;
             options.scriptBytes = 128 << 20;

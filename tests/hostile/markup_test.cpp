@@ -7,10 +7,10 @@
 
 #include <chrono>
 #include <fstream>
-#include <sstream>
 
 #include "browser.h"
 #include "fixtures.h"
+#include "tempdir.h"
 #include "webview/commands.h"
 #include "webview/html.h"
 #include "webview/view.h"
@@ -110,12 +110,7 @@ TEST(HostileBrowser, RunsBoxedAndEndsAtTheDeadline) {
     EXPECT_FALSE(DrawPage(fake, html, dir + "/page.png", 100, 100, 1, error));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     EXPECT_NE(error.find("did not end"), std::string::npos) << error;
-    auto read = [&](const char* name) {
-        std::ifstream in(dir + "/" + name);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    };
+    auto read = [&](const char* name) { return Slurp(dir + "/" + name); };
     std::string uid = read("uid");
     EXPECT_FALSE(uid.empty());
     EXPECT_NE(uid, "0\n");

@@ -9,6 +9,7 @@
 #include "bounded.h"
 #include "fixtures.h"
 #include "machine/machine.h"
+#include "script_page.h"
 #include "webview/machineadapter.h"
 #include "webview/window.h"
 
@@ -16,8 +17,6 @@ using namespace hostile;
 using namespace webview;
 
 namespace {
-
-const char* kSetup = "C:\\Program Files\\Calyras Webview Setup";
 
 // The sanitizers keep freed memory aside for a while and add shadow memory of their own.
 #if defined(__SANITIZE_ADDRESS__)
@@ -46,9 +45,7 @@ TEST(HostileMemory, WhatTheHostKeepsCountsAgainstTheCall) {
                 MemoryPlatform m;
                 test::FillMachine(m);
                 m.AddFile(std::string(kSetup) + "\\Install.htt",
-                          "<html><head><script language=VBScript>\r\n" + script +
-                              "\r\n</script></head><body onload=Go()><div id=d>x</div></body>"
-                              "</html>");
+                          ScriptPage(script, "<div id=d>x</div>"));
                 HostUI ui;
                 WindowOptions options;
                 options.scriptBytes = 32 << 20;
@@ -67,8 +64,7 @@ TEST(HostileMemory, AScriptPastItsBudgetStillHasItsErrorShown) {
     MemoryPlatform m;
     test::FillMachine(m);
     m.AddFile(std::string(kSetup) + "\\Install.htt",
-              "<html><head><script language=VBScript>\r\nSub Go\r\n x = String(20000000, \"x\")"
-              "\r\nEnd Sub\r\n</script></head><body onload=Go()>x</body></html>");
+              ScriptPage("Sub Go\r\n x = String(20000000, \"x\")\r\nEnd Sub"));
     HostUI ui;
     WindowOptions options;
     options.scriptBytes = 32 << 20;
@@ -87,11 +83,11 @@ TEST(HostileMemory, TextFilesAreReadAsFarAsTheScriptReads) {
     std::ofstream(big, std::ios::binary) << "first\r\nsecond\r\n";
     ASSERT_EQ(truncate(big.c_str(), off_t(1) << 30), 0);
     machine->files().WriteFile("C:\\page.htm",
-                               "<html><head><script language=VBScript>\r\nSub Go\r\n"
-                               " Set f = CreateObject(\"Scripting.FileSystemObject\")"
-                               ".OpenTextFile(\"C:\\big.txt\", 1)\r\n"
-                               " document.title = f.ReadLine & \"|\" & f.ReadLine\r\n"
-                               "End Sub\r\n</script></head><body onload=Go()>x</body></html>");
+                               ScriptPage("Sub Go\r\n"
+                                          " Set f = CreateObject(\"Scripting.FileSystemObject\")"
+                                          ".OpenTextFile(\"C:\\big.txt\", 1)\r\n"
+                                          " document.title = f.ReadLine & \"|\" & f.ReadLine\r\n"
+                                          "End Sub"));
     Outcome o = RunBounded(
         [&] {
             MachinePlatform p(machine);

@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,33 +10,24 @@
 #include "machineplatform.h"
 #include "module1.h"
 #include "required.h"
+#include "tempdir.h"
 
 namespace setup {
 namespace {
-
-std::string ReadHostFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class MachineSetup : public ::testing::Test {
   protected:
     void SetUp() override {
         std::string error;
         REQUIRE_BUILT(pe::load(CALYRA_SETUP_EXE, exe_, error), error);
-        char tmpl[] = "/tmp/calyra-setup-test.XXXXXX";
-        dir_ = mkdtemp(tmpl);
-    }
-    void TearDown() override {
-        if (!dir_.empty()) std::system(("rm -rf '" + dir_ + "'").c_str());
     }
     std::vector<std::string> Run() {
-        MachinePlatform platform(machine::Machine::Open(dir_), exe_, true, nullptr);
+        MachinePlatform platform(machine::Machine::Open(dir_.path), exe_, true, nullptr);
         RunSetup(platform);
         return platform.launched();
     }
     pe::File exe_;
-    std::string dir_;
+    TempDir dir_;
 };
 
 const char kFolder[] = "C:\\Program Files\\Calyras Webview Setup";
@@ -50,13 +39,13 @@ TEST_F(MachineSetup, CreatesTheReadOnlyFolderWithThePaddedPayloadTwice) {
         EXPECT_EQ(launched[0], std::string("Explorer.exe /n,\"") + kFolder + "\"");
         EXPECT_EQ(ExplorerFolder(launched[0]), kFolder);
 
-        auto m = machine::Machine::Open(dir_);
+        auto m = machine::Machine::Open(dir_.path);
         auto folder = m->files().Stat(kFolder);
         ASSERT_TRUE(folder);
         EXPECT_TRUE(folder->attributes & machine::kReadOnly);
         EXPECT_EQ(m->files().List(kFolder).size(), 7u);
         for (const PayloadEntry& e : kCatalogue) {
-            std::string payload = ReadHostFile(std::string(CALYRA_PAYLOAD_DIR) + "/" + e.fileName);
+            std::string payload = Slurp(std::string(CALYRA_PAYLOAD_DIR) + "/" + e.fileName);
             payload.resize((payload.size() + 3) / 4 * 4, '\0');
             EXPECT_EQ(m->files().ReadFile(std::string(kFolder) + "\\" + e.fileName), payload)
                 << e.fileName;
@@ -65,27 +54,27 @@ TEST_F(MachineSetup, CreatesTheReadOnlyFolderWithThePaddedPayloadTwice) {
 }
 
 TEST_F(MachineSetup, NoProgramFilesValueWritesNothing) {
-    machine::Machine::Open(dir_)->registry().DeleteValue(
+    machine::Machine::Open(dir_.path)->registry().DeleteValue(
         "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir");
     EXPECT_TRUE(Run().empty());
-    EXPECT_FALSE(machine::Machine::Open(dir_)->files().FolderExists(kFolder));
+    EXPECT_FALSE(machine::Machine::Open(dir_.path)->files().FolderExists(kFolder));
 }
 
 // calyra-setup on a machine whose setup folder is a link out of it: nothing is written
 // outside, the message names the files, and the exit status says they were not written.
 TEST_F(MachineSetup, CommandFailsWhenTheSetupFolderLeadsOut) {
-    machine::Machine::Open(dir_);
-    std::string outside = dir_ + "/outside";
+    machine::Machine::Open(dir_.path);
+    std::string outside = dir_ / "outside";
     ASSERT_EQ(mkdir(outside.c_str(), 0755), 0);
-    std::string link = dir_ + "/drive_c/Program Files/Calyras Webview Setup";
+    std::string link = dir_ / "drive_c/Program Files/Calyras Webview Setup";
     ASSERT_EQ(symlink(outside.c_str(), link.c_str()), 0);
-    std::string command = std::string("'") + CALYRA_SETUP_COMMAND + "' --machine '" + dir_ +
-                          "' --exe '" + CALYRA_SETUP_EXE + "' --fast >/dev/null 2>'" + dir_ +
+    std::string command = std::string("'") + CALYRA_SETUP_COMMAND + "' --machine '" + dir_.path +
+                          "' --exe '" + CALYRA_SETUP_EXE + "' --fast >/dev/null 2>'" + dir_.path +
                           "/err'";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), kExitFilesNotWritten);
-    std::string err = ReadHostFile(dir_ + "/err");
+    std::string err = Slurp(dir_ / "err");
     for (const PayloadEntry& e : kCatalogue)
         EXPECT_NE(err.find(std::string(e.fileName) + ": Access is denied."), std::string::npos)
             << err;

@@ -23,6 +23,13 @@ bool PlainText(const std::string& s) {
                         [](char c) { return (unsigned char)c < 32 || c == 127; });
 }
 
+// s in quotes, a quote in it doubled.
+std::string Quoted(const std::string& s) {
+    std::string q = "\"";
+    for (char c : s) q += c == '"' ? "\"\"" : std::string(1, c);
+    return q + "\"";
+}
+
 // Text for `type` and `input`, whose argument is the rest of the line: line breaks and tabs
 // as the language's markers, quoted when blanks at its ends or a leading quote would be lost.
 std::string RestText(const std::string& s) {
@@ -42,17 +49,14 @@ std::string RestText(const std::string& s) {
         }
     }
     bool quote = t.empty() || t.front() == ' ' || t.back() == ' ' || t.front() == '"';
-    if (!quote) return t;
-    std::string q = "\"";
-    for (char c : t) q += c == '"' ? "\"\"" : std::string(1, c);
-    return q + "\"";
+    return quote ? Quoted(t) : t;
 }
 
 // The commands a person may type into the page's console: all but those that read or write
-// files of this computer.
+// files of this computer. The line comes trimmed.
 bool ConsoleCommand(const std::string& line, std::string& why) {
     if (!PlainText(line)) return why = "one line only", false;
-    std::string first = Lower(Trim(line).substr(0, Trim(line).find_first_of(" \t")));
+    std::string first = Lower(line.substr(0, line.find_first_of(" \t")));
     if (first == "import" || first == "render")
         return why = first + " reaches files of this computer: not from the page", false;
     return true;
@@ -82,9 +86,7 @@ bool RequestAllowed(const RequestInfo& r, int port, std::string& why) {
 
 std::string Word(const std::string& s) {
     if (!s.empty() && s.find_first_of(" \t\"") == std::string::npos) return s;
-    std::string q = "\"";
-    for (char c : s) q += c == '"' ? "\"\"" : std::string(1, c);
-    return q + "\"";
+    return Quoted(s);
 }
 
 std::string Json(const std::string& utf8) {

@@ -207,13 +207,11 @@
   }
 
   function list(id, items) {
-    const ul = $(id);
-    ul.replaceChildren(...items.map((t) => {
+    $(id).replaceChildren(...(items.length ? items : ["none"]).map((t) => {
       const li = document.createElement("li");
       li.textContent = t;
       return li;
     }));
-    if (!items.length) ul.replaceChildren(Object.assign(document.createElement("li"), { textContent: "none" }));
   }
 
   function showBox(b) {
