@@ -1,6 +1,5 @@
 // Procedure calls, builtin dispatch and the objects made from script classes.
 #include <algorithm>
-#include <new>
 
 #include "convert.h"
 #include "errors.h"
@@ -36,36 +35,12 @@ struct DepthGuard {
 Value Interp::CallProc(Proc* p, ClassInstance* me, Args args) {
     if (args.size() != p->params.size()) Fail(kWrongArgs);
     CheckStack();
-    // The frame's slots: only as many Values as the procedure has are made.
-    constexpr int kInline = 12;
-    struct Slots {
-        alignas(Value) unsigned char inlineBuf[kInline * sizeof(Value)];
-        Value* inlineRefs[kInline];
-        std::unique_ptr<Value[]> big;
-        std::unique_ptr<Value*[]> bigRefs;
-        Value* v;
-        Value** refs;
-        int n;
-        explicit Slots(int count) : n(count) {
-            if (n > kInline) {
-                big.reset(new Value[n]);
-                bigRefs.reset(new Value*[n]);
-                v = big.get();
-                refs = bigRefs.get();
-            } else {
-                v = reinterpret_cast<Value*>(inlineBuf);
-                refs = inlineRefs;
-                for (int i = 0; i < n; ++i) new (&v[i]) Value();
-            }
-            for (int i = 0; i < n; ++i) refs[i] = &v[i];
-        }
-        ~Slots() {
-            if (n <= kInline)
-                for (int i = n; i-- > 0;) v[i].~Value();
-        }
-    } frame(p->nslots);
-    Value* slots = frame.v;
-    Value** refs = frame.refs;
+    // The frame's variables; a ByRef parameter points at the caller's instead.
+    Slots<12> frame;
+    frame.Resize(size_t(p->nslots));
+    Value* slots = frame.tmp;
+    Value** refs = frame.ptr;
+    for (int i = 0; i < p->nslots; ++i) refs[i] = &slots[i];
     for (size_t i = 0; i < p->params.size(); ++i) {
         int slot = p->paramBase + int(i);
         if (p->params[i].byVal)

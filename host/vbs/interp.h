@@ -103,15 +103,15 @@ class StackMark {
 
 enum class Flow : uint8_t { Normal, ExitDo, ExitFor, ExitProc };
 
-// Arguments being passed: each points at the caller's variable (ByRef) or at a temporary here.
-// The temporaries are made only as many as there are arguments (statements and calls make
-// packs all the time, most of them empty).
-struct ArgPack {
-    static constexpr size_t kInline = 6;
-    ArgPack() = default;
-    ArgPack(const ArgPack&) = delete;
-    ArgPack& operator=(const ArgPack&) = delete;
-    ~ArgPack() {
+// Values each reached through a pointer of its own, which may point elsewhere instead (at a
+// caller's variable passed ByRef). They are made only as many as are asked for: up to kInline
+// inside, past that on the heap (calls and statements make these all the time, most of them
+// small or empty).
+template <size_t kInline> struct Slots {
+    Slots() = default;
+    Slots(const Slots&) = delete;
+    Slots& operator=(const Slots&) = delete;
+    ~Slots() {
         Value* t = reinterpret_cast<Value*>(inlineTmp);
         for (size_t i = built; i-- > 0;) t[i].~Value();
     }
@@ -136,6 +136,10 @@ struct ArgPack {
         ptr = inlinePtr;
         for (; built < n; ++built) new (&tmp[built]) Value();
     }
+};
+
+// Arguments being passed: each points at the caller's variable (ByRef) or at a temporary here.
+struct ArgPack : Slots<6> {
     Args args() const { return Args(ptr, n); }
 };
 
