@@ -12,14 +12,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "folders.h"
 #include "machine/machine.h"
 
 namespace {
 
-std::string NewFolder() {
-    std::string t = (std::filesystem::temp_directory_path() / "machine-bench-XXXXXX").string();
-    return mkdtemp(t.data());
-}
+using bench::NewFolder;
 
 // A machine whose registry holds the default and keys more keys, made once for each size.
 const std::string& MachineWithKeys(int keys) {
@@ -36,10 +34,6 @@ const std::string& MachineWithKeys(int keys) {
         reg += "\"Path\"=\"C:\\\\Program Files\\\\Bench\\\\" + std::to_string(i) + "\"\n\n";
     }
     if (keys) m->registry().Import(reg);
-    if (made.empty())
-        std::atexit([] {
-            for (auto& [n, d] : made) std::filesystem::remove_all(d);
-        });
     return made[keys] = dir;
 }
 

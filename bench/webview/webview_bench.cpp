@@ -94,8 +94,8 @@ void SerialisePage(benchmark::State& state) {
 BENCHMARK(SerialisePage)->Unit(benchmark::kMillisecond);
 
 // One DOM change (a span's text, as the details panel writes it, from a click's handler) and
-// one measure of a pane,
-// on a loaded page of 150 KB: the cost a page pays each time it sizes itself after a change.
+// one measure of a pane, on a loaded page of 150 KB: the cost a page pays each time it sizes
+// itself after a change.
 void ChangeAndMeasure(benchmark::State& state) {
     MemoryPlatform m;
     m.AddDir("C:\\Big", kReadOnly);

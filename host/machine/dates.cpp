@@ -11,6 +11,7 @@
 #include "fsimpl.h"
 #include "machine/clock.h"
 #include "machine/error.h"
+#include "text/lines.h"
 
 namespace machine {
 
@@ -23,13 +24,15 @@ void DateStore::Load() {
     created_.clear();
     std::string text;
     if (now.exists && ReadWholeFile(file_, text)) {
-        for (const std::string& line : TextLines(text)) {
+        text::Lines lines(text);
+        for (std::string_view line; lines.Next(line);) {
             unsigned long long ino = 0;
             long long sec = 0;
             long nsec = 0;
             double date = 0;
             if (line.empty() || line[0] == '#') continue;
-            if (std::sscanf(line.c_str(), "%llu %lld %ld %lf", &ino, &sec, &nsec, &date) == 4)
+            if (std::sscanf(std::string(line).c_str(), "%llu %lld %ld %lf", &ino, &sec, &nsec,
+                            &date) == 4)
                 created_[{ino, sec, nsec}] = date;
         }
     }

@@ -11,6 +11,7 @@
 #include "filelock.h"
 #include "fsimpl.h"
 #include "machine/error.h"
+#include "text/lines.h"
 
 namespace machine {
 
@@ -56,10 +57,11 @@ bool Figure(const std::string& text, const char* key, double& out) {
 // machine.ini with the three figures replaced.
 std::string WithFigures(const std::string& text, double size, double free, double files) {
     std::string out;
-    for (const std::string& line : TextLines(text))
+    text::Lines lines(text);
+    for (std::string_view line; lines.Next(line);)
         if (line.rfind(kSizeKey, 0) != 0 && line.rfind(kFreeKey, 0) != 0 &&
             line.rfind(kFilesKey, 0) != 0)
-            out += line + "\n";
+            out.append(line) += '\n';
     if (out.empty()) out = "[Machine]\n";
     char buf[128];
     std::snprintf(buf, sizeof buf, "%s%.0f\n%s%.0f\n%s%.0f\n", kSizeKey, size, kFreeKey, free,

@@ -90,18 +90,6 @@ static bool WriteAll(int fd, std::string_view data) {
     return true;
 }
 
-std::vector<std::string> TextLines(const std::string& text) {
-    std::vector<std::string> lines;
-    for (size_t i = 0; i < text.size();) {
-        size_t e = text.find('\n', i);
-        if (e == std::string::npos) e = text.size();
-        lines.push_back(text.substr(i, e - i));
-        if (!lines.back().empty() && lines.back().back() == '\r') lines.back().pop_back();
-        i = e + 1;
-    }
-    return lines;
-}
-
 void ReplaceFile(const std::string& path, std::string_view data) {
     std::string tmp = path + ".new" + std::to_string(::getpid());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

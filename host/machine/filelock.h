@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace machine {
 
@@ -34,8 +33,6 @@ struct FileStamp {
 };
 
 bool ReadWholeFile(const std::string& path, std::string& out);
-// The lines of a text, without their line ends.
-std::vector<std::string> TextLines(const std::string& text);
 // The bytes of a file from offset on.
 bool ReadFileFrom(const std::string& path, uint64_t offset, std::string& out);
 // Throws machine::Error(Io) when the new file cannot be written; the old one then stays.

@@ -245,14 +245,17 @@ FileSystem::Impl::KeepShortNames(const std::string& dirHost, const FolderStamp& 
     return table;
 }
 
+std::shared_ptr<const ShortTable> FileSystem::Impl::Kept(const std::string& dirHost,
+                                                         const FolderStamp& stamp) const {
+    std::lock_guard<std::mutex> guard(keptMu);
+    auto it = kept.find(dirHost);
+    return it != kept.end() && it->second.stamp == stamp ? it->second.table : nullptr;
+}
+
 std::shared_ptr<const ShortTable> FileSystem::Impl::ShortNamesIn(const std::string& dirHost) const {
     int64_t readAt = NowNs();
     FolderStamp stamp = FolderStamp::Of(dirHost);
-    {
-        std::lock_guard<std::mutex> guard(keptMu);
-        auto it = kept.find(dirHost);
-        if (it != kept.end() && it->second.stamp == stamp) return it->second.table;
-    }
+    if (auto table = Kept(dirHost, stamp)) return table;
     std::vector<FolderEntry> entries;
     ReadFolder(dirHost, entries);
     return KeepShortNames(dirHost, stamp, readAt, entries);
@@ -318,7 +321,8 @@ std::vector<FileInfo> FileSystem::List(std::string_view folder) const {
     std::vector<FolderEntry> entries;
     if (!Impl::ReadFolder(at.host, entries))
         throw Error(Err::PermissionDenied, "Permission denied");
-    auto shortNames = impl_->KeepShortNames(at.host, stamp, readAt, entries);
+    auto shortNames = impl_->Kept(at.host, stamp);
+    if (!shortNames) shortNames = impl_->KeepShortNames(at.host, stamp, readAt, entries);
     impl_->dates->Refresh();
     std::vector<FileInfo> out;
     for (const FolderEntry& entry : entries) {

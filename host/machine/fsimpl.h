@@ -101,6 +101,9 @@ struct FileSystem::Impl {
     // one tick of the host's clock); false when the folder cannot be read.
     static bool ReadFolder(const std::string& dirHost, std::vector<FolderEntry>& out);
     std::shared_ptr<const ShortTable> ShortNamesIn(const std::string& dirHost) const;
+    // The table kept for a folder that still has that stamp; nullptr when there is none.
+    std::shared_ptr<const ShortTable> Kept(const std::string& dirHost,
+                                           const FolderStamp& stamp) const;
     // The table made from entries, read after stamp was taken at time readAt.
     std::shared_ptr<const ShortTable> KeepShortNames(const std::string& dirHost,
                                                      const FolderStamp& stamp, int64_t readAt,

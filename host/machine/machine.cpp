@@ -43,10 +43,11 @@ void ReadIni(const std::string& file, std::string& driveC, bool& xattrs) {
 std::string OtherIniLines(const std::string& file) {
     std::string text, out;
     if (!ReadWholeFile(file, text)) return out;
-    for (const std::string& line : TextLines(text))
+    text::Lines lines(text);
+    for (std::string_view line; lines.Next(line);)
         if (!line.empty() && line[0] != '[' && line.rfind("DriveC=", 0) != 0 &&
             line.rfind("ExtendedAttributes=", 0) != 0)
-            out += line + "\n";
+            out.append(line) += '\n';
     return out;
 }
 

@@ -225,7 +225,7 @@ bool Remove(Tree& t, std::string_view path) {
 class Applier {
   public:
     explicit Applier(Tree& t) : t_(t) {}
-    void operator()(RegOp& op) {
+    void operator()(const RegOp& op) {
         switch (op.kind) {
         case RegOp::kDeleteKey:
             Remove(t_, op.key);
@@ -483,10 +483,7 @@ void Registry::Import(std::string_view text, const std::string& sourceName) {
     ParseRegFile(text, sourceName, [&](RegOp& op) { ops.push_back(std::move(op)); });
     impl_->Change([&](Tree& t, std::vector<RegOp>& changes) {
         Applier apply(t);
-        for (const RegOp& op : ops) {
-            RegOp copy = op;
-            apply(copy);
-        }
+        for (const RegOp& op : ops) apply(op);
         changes = std::move(ops);
         return 0;
     });

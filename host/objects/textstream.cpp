@@ -156,14 +156,18 @@ class TextStream : public WithMembers<TextStream> {
     }
     std::string Take(size_t n) {
         std::string s = text_.substr(pos_, n);
+        Pass(s);
+        pos_ += n;
+        return s;
+    }
+    // Moves Line and Column past s.
+    void Pass(const std::string& s) {
         for (char c : s) {
             if (c == '\n')
                 ++line_, column_ = 1;
             else
                 ++column_;
         }
-        pos_ += n;
-        return s;
     }
     void Put(const std::string& s) {
         if (mode_ == kForReading) Raise(54);
@@ -171,12 +175,7 @@ class TextStream : public WithMembers<TextStream> {
         Room(size);
         Guard([&] { m_->files().WriteFile(path_, unicode_ ? ToUtf16(s) : s, true); });
         room_ -= size;
-        for (char c : s) {
-            if (c == '\n')
-                ++line_, column_ = 1;
-            else
-                ++column_;
-        }
+        Pass(s);
     }
     // Raises 61 "Disk full" unless the drive has room for bytes more. The drive is asked only
     // when what it had at the last look has been written.

@@ -127,6 +127,11 @@ void Interp::Charge(size_t bytes) {
     if (bytes >= 4096 && PastDeadline()) throw Abort(); // long work in few statements
 }
 
+void Interp::ChargeString(const Value& s) {
+    if (limits.maxMemory && s.byteLength() > limits.maxMemory) Fail(kOutOfMemory);
+    Charge(s.TakeUncharged());
+}
+
 std::string UpperName(std::string_view s) {
     std::string r(s);
     for (char& c : r)

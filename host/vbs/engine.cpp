@@ -5,7 +5,6 @@
 #include "errors.h"
 #include "interp.h"
 #include "parser.h"
-#include "text/codepage.h"
 #include "vbs/rt/locale.h"
 
 namespace vbs {
@@ -68,10 +67,9 @@ struct Engine::Impl {
             // Text given to Execute: its own lines.
             last.line = r.line;
             last.sourceName = pendingName;
-            std::vector<std::string> lines = SplitLines(pendingText);
+            std::vector<std::string> lines = SplitLines(pendingText, pendingUtf8);
             if (r.line >= 1 && size_t(r.line) <= lines.size())
-                last.lineText = pendingUtf8 ? text::FromUtf8(lines[size_t(r.line) - 1])
-                                            : lines[size_t(r.line) - 1];
+                last.lineText = lines[size_t(r.line) - 1];
         }
         last.column = r.col;
         last.compile = r.compile;
@@ -166,14 +164,6 @@ void Engine::AddNamedItem(const std::string& name, std::shared_ptr<Object> objec
     if (globalMembers && object) impl_->in.globalMemberItems.emplace_back(name, object);
 }
 
-// The lines that error reports show, in code page 1252 as every text for the host.
-static std::vector<std::string> ReportLines(std::string_view code, bool utf8) {
-    std::vector<std::string> lines = SplitLines(code);
-    if (utf8)
-        for (std::string& line : lines) line = text::FromUtf8(line);
-    return lines;
-}
-
 bool Engine::AddCode(std::string_view code, const std::string& sourceName, int firstLine,
                      bool utf8) {
     std::unique_ptr<Piece> piece;
@@ -186,7 +176,7 @@ bool Engine::AddCode(std::string_view code, const std::string& sourceName, int f
         Piece p;
         p.sourceName = sourceName;
         p.firstLine = firstLine;
-        p.lines = ReportLines(code, utf8);
+        p.lines = SplitLines(code, utf8);
         return impl_->ReportCompile(e, p);
     } catch (const std::bad_alloc&) {
         Piece p;

@@ -373,11 +373,7 @@ void Interp::Assign(Frame& f, const Expr* t, const Value& in, bool isSet) {
     } else {
         v = in.isObject() ? Deref(in) : in;
     }
-    if (v.isString()) {
-        // Made already, and counted as held then: only its length and the call's budget.
-        if (limits.maxMemory && v.byteLength() > limits.maxMemory) Fail(kOutOfMemory);
-        Charge(v.TakeUncharged());
-    }
+    if (v.isString()) ChargeString(v);
     ArgPack pk;
     switch (t->kind) {
     case ExprKind::Name: {

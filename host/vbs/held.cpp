@@ -13,15 +13,6 @@ namespace {
 
 std::atomic<long long> shared{0}; // a thread's part may be below zero: it frees what others made
 
-struct Ender {
-    bool used = false;
-    ~Ender() {
-        shared.fetch_add(held::local.pending, std::memory_order_relaxed);
-        held::local.pending = 0;
-    }
-};
-thread_local Ender ender;
-
 size_t Now() {
     long long n = shared.load(std::memory_order_relaxed) + held::local.pending;
     return n > 0 ? size_t(n) : 0;
@@ -33,8 +24,15 @@ namespace held {
 
 void PassOn() {
     if (!local.armed) {
+        // Made here once a thread: its end passes on what is pending then.
+        struct Ender {
+            ~Ender() {
+                shared.fetch_add(local.pending, std::memory_order_relaxed);
+                local.pending = 0;
+            }
+        };
+        static thread_local Ender ender;
         local.armed = true;
-        ender.used = true; // made on first use: its end passes on what is pending then
     }
     if (local.pending > kBatch || local.pending < -kBatch) {
         shared.fetch_add(local.pending, std::memory_order_relaxed);

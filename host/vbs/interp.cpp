@@ -84,10 +84,11 @@ class ErrObject : public Object {
     int32_t helpContext = 0;
 };
 
-std::vector<std::string> SplitLines(std::string_view text) {
+std::vector<std::string> SplitLines(std::string_view text, bool utf8) {
     std::vector<std::string> lines;
     text::Lines reader(text);
-    for (std::string_view line; reader.Next(line);) lines.emplace_back(line);
+    for (std::string_view line; reader.Next(line);)
+        lines.push_back(utf8 ? text::FromUtf8(line) : std::string(line));
     // A break at the end starts one more, empty, line: errors at the end of a text are on it.
     if (text.empty() || text.back() == '\n' || text.back() == '\r') lines.emplace_back();
     return lines;

@@ -207,6 +207,9 @@ class Interp {
     void CheckSize(size_t bytes) const;
     // Counts bytes being stored against Limits::maxAllocated.
     void Charge(size_t bytes);
+    // A string being stored, made already and counted as held then: error 7 when it is longer
+    // than Limits::maxMemory; what of it is not yet charged goes against Limits::maxAllocated.
+    void ChargeString(const Value& s);
 
     std::shared_ptr<ClassInstance> NewInstance(ClassDef* cls);
 
@@ -270,8 +273,9 @@ class ClassInstance : public Object {
 // Throws 424 "Object required", with the variable's name when base is one.
 [[noreturn]] void ObjectRequired(const Expr* base);
 
-// The lines of a text (CR LF, CR or LF ends a line).
-std::vector<std::string> SplitLines(std::string_view text);
+// The lines of a text (CR LF, CR or LF ends a line), in code page 1252 as every text for the
+// host: UTF-8 text (utf8) is converted.
+std::vector<std::string> SplitLines(std::string_view text, bool utf8 = false);
 // A piece's lines for its error reports (UTF-8 text in code page 1252), counted as held.
 void SetLines(Piece& piece, std::string_view text, bool utf8);
 

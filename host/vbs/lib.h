@@ -40,9 +40,8 @@ inline int32_t LngOr(Args a, size_t i, int32_t dflt) {
 }
 // A result string, checked against the memory budget.
 inline Value Text(Interp& in, std::u16string s) {
-    in.CheckSize(s.size() * 2);
     Value v(std::move(s));
-    in.Charge(v.TakeUncharged());
+    in.ChargeString(v);
     return v;
 }
 inline Value Text(Interp& in, const std::string& s) {

@@ -68,18 +68,23 @@ int32_t Count(Args a, size_t i) {
     return n;
 }
 
-Value LenF(Interp&, Args a) {
-    Value v = Arg(a, 0);
-    if (v.isNull()) return v;
-    if (v.isString()) return Value::Long(int32_t(v.text().size()));
-    return Value::Long(int32_t(ToWide(v).size()));
+size_t LengthOf(const Value& v, bool bytes) {
+    if (v.isString()) return bytes ? v.byteLength() : v.text().size();
+    size_t n = ToWide(v).size();
+    return bytes ? n * 2 : n;
 }
 
-Value LenBF(Interp&, Args a) {
+// Len counts code units, LenB bytes.
+Value LenAny(Args a, bool bytes) {
     Value v = Arg(a, 0);
     if (v.isNull()) return v;
-    if (v.isString()) return Value::Long(int32_t(v.byteLength()));
-    return Value::Long(int32_t(ToWide(v).size() * 2));
+    return Value::Long(int32_t(LengthOf(v, bytes)));
+}
+Value LenF(Interp&, Args a) {
+    return LenAny(a, false);
+}
+Value LenBF(Interp&, Args a) {
+    return LenAny(a, true);
 }
 
 // Left, Right and Mid count code units; LeftB, RightB and MidB count bytes.
@@ -94,12 +99,6 @@ Value Part(Args a, size_t from, size_t n, bool bytes) {
     UnitView s = TextOf(v, hold);
     if (from > s.size()) return Value(Units());
     return Value(Units(s.substr(from, n)));
-}
-
-size_t LengthOf(const Value& v, bool bytes) {
-    if (v.isString()) return bytes ? v.byteLength() : v.text().size();
-    size_t n = ToWide(v).size();
-    return bytes ? n * 2 : n;
 }
 
 Value LeftAny(Args a, bool bytes) {

@@ -343,9 +343,9 @@ StyleMemo& MemoOf(const Node& n, const std::vector<StyleSheet>& sheets) {
         };
         add(n.style);
         for (auto& m : memo->rules) add(*m.decls);
-        memo->borders = memo->Declares("border") ||
-                        std::any_of(memo->names.begin(), memo->names.end(),
-                                    [](auto& name) { return name.rfind("border-", 0) == 0; });
+        memo->borders = std::any_of(memo->names.begin(), memo->names.end(), [](auto& name) {
+            return name == "border" || name.rfind("border-", 0) == 0;
+        });
     }
     return *memo;
 }

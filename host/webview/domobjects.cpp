@@ -246,8 +246,9 @@ class ElementObj : public vbs::Object {
         }
         if (SameName(name, "removeAttribute")) {
             if (args.empty()) throw ScriptError(450);
-            bool had = n.HasAttr(AttrName(DomText(args[0])));
-            n.RemoveAttr(AttrName(DomText(args[0])));
+            std::string a = AttrName(DomText(args[0]));
+            bool had = n.HasAttr(a);
+            n.RemoveAttr(a);
             p_.Touch();
             return Bool(had);
         }

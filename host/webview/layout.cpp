@@ -413,8 +413,8 @@ void Flow::StartBlock(const Node& n, double x, double y, double avail, double pa
     std::string hText = Trim(DeclaredValue(n, "height", c_.sheets));
     bool percent = !hText.empty() && hText.back() == '%';
     b.fixedH = (hBase > 0 || !percent) && Length(hText, hBase, font, b.hv);
-    b.overflowAuto = Lower(DeclaredValue(n, "overflow", c_.sheets)) == "auto" ||
-                     Lower(DeclaredValue(n, "overflow", c_.sheets)) == "scroll";
+    std::string overflow = Lower(DeclaredValue(n, "overflow", c_.sheets));
+    b.overflowAuto = overflow == "auto" || overflow == "scroll";
     blocks_.push_back(std::move(b));
     StartContent(blocks_.back(), blocks_.back().w);
 }

@@ -60,10 +60,6 @@ TEST(Css, DeclarationsAndCssText) {
     EXPECT_EQ(sheet.Rules().size(), 3u);
 }
 
-} // namespace
-
-namespace {
-
 // What an element remembers of the cascade goes when what it came from changes: an
 // ancestor's class, a move to another parent, the inline style, a rule added later.
 TEST(Css, RememberedMatchesFollowTheDocument) {

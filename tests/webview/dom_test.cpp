@@ -91,10 +91,6 @@ TEST(Dom, AnsiTextSurvivesTheParser) {
     EXPECT_EQ(InnerText(*doc->ById("s")), "\xE2\x80\x94\xC3\xA9");
 }
 
-} // namespace
-
-namespace {
-
 TEST(Dom, DeepMarkupIsFlattenedNotOverflowed) {
     std::string deep;
     for (int i = 0; i < 100000; ++i) deep += "<span>";
@@ -114,8 +110,6 @@ TEST(Dom, DeepMarkupIsFlattenedNotOverflowed) {
     EXPECT_EQ(InnerText(*d), "x");
     EXPECT_FALSE(OuterHtml(*d).empty());
 }
-
-} // namespace
 
 // A page's declared charset decides how its bytes are read; the tree holds UTF-8.
 TEST(Dom, DeclaredCharsetReadsTheBytes) {
@@ -139,3 +133,5 @@ TEST(Dom, DeclaredCharsetReadsTheBytes) {
     }
     EXPECT_FALSE(DeclaresUtf8(std::string(1100, ' ') + "<meta charset=utf-8>"));
 }
+
+} // namespace

@@ -18,7 +18,7 @@ const char* kFileList = "<object id=FileList classid=\"clsid:1820FED0-473E-11D0-
 
 struct RenderTest : ::testing::Test {
     void SetUp() override { test::FillMachine(m); }
-    // The window on FOLDER whose view is BODY, with SCRIPT in its head.
+    // The window opened on FOLDER with SELECT picked, its picture parsed again.
     std::unique_ptr<Document> Render(Window& w, const std::string& folder,
                                      const std::vector<std::string>& select = {}) {
         EXPECT_TRUE(w.Open(folder));
@@ -30,21 +30,18 @@ struct RenderTest : ::testing::Test {
         html = RenderWindow(w);
         return ParseDocument(html);
     }
+    // The view of every folder: BODY, with SCRIPT in its head.
     void View(const std::string& body, const std::string& script = {}) {
         m.AddFile("C:\\WINDOWS\\Web\\Calyra.htt",
                   "<html><head><title>T</title><script language=VBScript>\r\n" + script +
                       "\r\n</script></head><body>" + body + "</body></html>");
     }
     // The elements under ROOT of that class, in document order.
-    static std::vector<Node*> WithClass(const Node& root, const std::string& cls) {
+    static std::vector<Node*> WithClass(Node& root, const std::string& cls) {
         std::vector<Node*> out;
-        for (auto& c : root.children) {
-            if (!c->IsElement()) continue;
-            if ((" " + c->Attr("class") + " ").find(" " + cls + " ") != std::string::npos)
-                out.push_back(c.get());
-            auto inner = WithClass(*c, cls);
-            out.insert(out.end(), inner.begin(), inner.end());
-        }
+        for (Node* e : ElementsBelow(root))
+            if ((" " + e->Attr("class") + " ").find(" " + cls + " ") != std::string::npos)
+                out.push_back(e);
         return out;
     }
     MemoryPlatform m;
