@@ -20,6 +20,11 @@ struct Rgb {
     bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
 };
 
+// A colour as one number, 0xRRGGBB.
+inline uint32_t packed(const Rgb& c) {
+    return uint32_t(c.r) << 16 | c.g << 8 | c.b;
+}
+
 // The icons' palette: the 16 VGA colours, a 6x6x6 colour cube, then 24 greys.
 inline std::vector<Rgb> palette() {
     static const uint8_t vga[16][3] = {
@@ -104,7 +109,7 @@ inline bool readPpm(const std::string& path, RgbImage& img, std::string& error) 
 // 256 or fewer. The flat colours of a window thus stay exact.
 inline std::vector<Rgb> choosePalette(const RgbImage& img) {
     std::map<uint32_t, size_t> counts;
-    for (const Rgb& c : img.px) ++counts[uint32_t(c.r) << 16 | c.g << 8 | c.b];
+    for (const Rgb& c : img.px) ++counts[packed(c)];
     std::vector<std::pair<size_t, uint32_t>> byArea;
     for (auto& [c, n] : counts) byArea.push_back({n, c});
     std::sort(byArea.begin(), byArea.end(), [](auto& a, auto& b) {
@@ -140,19 +145,16 @@ inline std::vector<Rgb> choosePalette(const RgbImage& img) {
 inline Image reduce(const RgbImage& img) {
     Image out{img.w, img.h, std::vector<uint8_t>(img.px.size()), choosePalette(img)};
     std::map<uint32_t, uint8_t> exact;
-    for (size_t i = 0; i < out.pal.size(); ++i)
-        exact.emplace(uint32_t(out.pal[i].r) << 16 | out.pal[i].g << 8 | out.pal[i].b, uint8_t(i));
+    for (size_t i = 0; i < out.pal.size(); ++i) exact.emplace(packed(out.pal[i]), uint8_t(i));
     std::vector<int> err(img.px.size() * 3, 0);
-    auto isExact = [&](size_t i) {
-        const Rgb& c = img.px[i];
-        return exact.count(uint32_t(c.r) << 16 | c.g << 8 | c.b) != 0;
-    };
+    auto isExact = [&](size_t i) { return exact.count(packed(img.px[i])) != 0; };
     for (int y = 0; y < img.h; ++y)
         for (int x = 0; x < img.w; ++x) {
             size_t i = size_t(y) * img.w + x;
             const Rgb& c = img.px[i];
-            if (isExact(i)) {
-                out.px[i] = exact[uint32_t(c.r) << 16 | c.g << 8 | c.b];
+            auto found = exact.find(packed(c));
+            if (found != exact.end()) {
+                out.px[i] = found->second;
                 continue;
             }
             int want[3] = {c.r + err[3 * i] / 16, c.g + err[3 * i + 1] / 16,

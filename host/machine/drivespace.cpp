@@ -99,7 +99,12 @@ void FileSystem::Impl::Space(double& total, double& free) const {
         if (!iniFile.empty()) {
             try {
                 FileLock lock(iniFile + ".lock", true);
-                ReplaceFile(iniFile, WithFigures(text.substr(1), total, free, files));
+                // Read again under the lock: another process may have written it meanwhile.
+                std::string now;
+                ReadWholeFile(iniFile, now);
+                double taken = 0;
+                if (!Figure("\n" + now, kFilesKey, taken))
+                    ReplaceFile(iniFile, WithFigures(now, total, free, files));
             } catch (const Error&) {
             }
         }

@@ -70,6 +70,7 @@ std::shared_ptr<Machine> Machine::Open(const std::string& folderIn, const Machin
         if (!options.driveC.empty()) driveC = Absolute(options.driveC);
         std::string text = "[Machine]\nDriveC=" + driveC + "\n";
         if (!xattrs) text += "ExtendedAttributes=no\n";
+        FileLock iniLock(ini + ".lock", true); // the drive's figures are written under it too
         ReplaceFile(ini, text + OtherIniLines(ini));
     }
     MakeDir(driveC);
